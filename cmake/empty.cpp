@@ -1,0 +1,1 @@
+// Placeholder so an empty game folder still forms a library.

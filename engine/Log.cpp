@@ -1,0 +1,34 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+std::vector<std::string> g_lines;
+bool g_echo = true;
+
+void emit(std::string line) {
+    if (g_echo) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    // Bound the buffer so a long run that never drains it does not grow without end.
+    if (g_lines.size() >= 100000) g_lines.erase(g_lines.begin(), g_lines.begin() + 50000);
+    g_lines.push_back(std::move(line));
+}
+} // namespace
+
+void log(std::string_view line) { emit(std::string(line)); }
+void logError(std::string_view line) { emit("[error] " + std::string(line)); }
+
+namespace logbuf {
+const std::vector<std::string>& pending() { return g_lines; }
+std::vector<std::string> drain() {
+    std::vector<std::string> out;
+    out.swap(g_lines);
+    return out;
+}
+void setEcho(bool echo) { g_echo = echo; }
+} // namespace logbuf
+
+} // namespace engine

@@ -1,0 +1,255 @@
+#pragma once
+// Scene objects and components. A GameObject has a name, a tag, an active flag, a parent and
+// ordered children, a transform and components. Components are created (awake) the first time
+// their object is active in hierarchy, are enabled and disabled with it, start once before
+// their first step, and then receive fixed steps, updates and trigger reports.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Component;
+class Collider;
+struct TypeInfo;
+struct Value;
+template <class T> class Binder;
+struct Collision;
+class Routine;
+struct RoutineId {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+/// The common base of every component type.
+class Component : public Object {
+public:
+    using Super = void;
+    static const char* staticTypeName() { return "Component"; }
+    virtual const TypeInfo& typeInfo() const;
+    static void bind(Binder<Component>& b);
+
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    World& world() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    /// Active and enabled: its object is active in hierarchy and the component itself is enabled.
+    bool isActiveAndEnabled() const;
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    // Lifecycle, called by the engine.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    /// A pointer press on this object's collider.
+    virtual void onMouseDown() {}
+    virtual void onMouseUp() {}
+    /// Called once after a live copy of this component received every reflected field.
+    virtual void onCopied(const Component& /*original*/) {}
+
+    // Routines (coroutines owned by this component).
+    RoutineId startRoutine(Routine r);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    // Named timers: call a reflected method of this component by name after a delay.
+    void invoke(const std::string& method, double delay);
+    void invokeRepeating(const std::string& method, double first, double period);
+    void cancelInvoke(const std::string& method);
+    void cancelInvoke();
+    bool isInvoking(const std::string& method) const;
+    bool isInvoking() const;
+
+    // Shorthands forwarding to the object.
+    template <class T> T* getComponent() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool destroyRequested_ = false;
+};
+
+class GameObject final : public Object {
+public:
+    static const char* staticTypeName() { return "GameObject"; }
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+
+    std::string name;
+    std::string tag = "Untagged";
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool destroyRequested() const { return destroyRequested_; }
+    bool surviveLoads() const;
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    GameObject* root();
+    const std::vector<GameObject*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    /// Re-parents the object; with `worldPositionStays` its world pose is kept.
+    void setParent(GameObject* parent, bool worldPositionStays = true);
+    /// A descendant by relative path of names ("a/b"), inactive ones included.
+    GameObject* find(std::string_view path) const;
+    bool isChildOf(const GameObject* ancestor) const;
+    /// "/Root/Child/..." from the scene root.
+    std::string path() const;
+
+    // Transform.
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; markMoved(); }
+    Quat localRotation() const { return localRot_; }
+    void setLocalRotation(Quat q) { localRot_ = q.normalized(); markMoved(); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; markMoved(); }
+    Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    void rotate(Vec3 eulerDegrees) { setLocalRotation(localRot_ * Quat::euler(eulerDegrees)); }
+    void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+    /// Bumped whenever this object's or an ancestor's pose may have changed.
+    uint64_t poseVersion() const { return poseVersion_; }
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T, class... Args> T* addComponent(Args&&... args);
+    /// Adds a registered component type by name; nullptr (with a log line) when unknown.
+    Component* addComponent(std::string_view typeName);
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+    /// By registered type name (its own type or a base type).
+    Component* getComponent(std::string_view typeName) const;
+
+private:
+    friend class World;
+    friend class Component;
+    explicit GameObject(World& w) : world_(&w) {}
+    Component* attach(std::unique_ptr<Component> c);
+    void markMoved();
+    template <class F> void visit(bool includeInactive, F&& f) const;
+
+    World* world_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPos_{};
+    Quat localRot_{};
+    Vec3 localScale_{1, 1, 1};
+    uint64_t poseVersion_ = 0;
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    bool surviveLoads_ = false;
+};
+
+// ---- templates ----
+
+template <class T, class... Args>
+T* GameObject::addComponent(Args&&... args) {
+    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class F>
+void GameObject::visit(bool includeInactive, F&& f) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    f(*this);
+    for (auto* ch : children_)
+        if (includeInactive || ch->activeSelf()) ch->visit(includeInactive, f);
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    visit(includeInactive, [&](const GameObject& g) {
+        if (!found) found = g.getComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    visit(includeInactive, [&](const GameObject& g) {
+        for (auto* t : g.getComponents<T>()) out.push_back(t);
+    });
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (auto* t = g->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+
+} // namespace engine
