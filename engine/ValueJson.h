@@ -1,0 +1,38 @@
+#pragma once
+// JSON ↔ reflected values, shared by the scene loader and the script runner (engine-internal;
+// game code never sees JSON).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Reflect.h"
+
+namespace engine {
+
+struct JsonRefContext {
+    /// Resolves "/A/B" (absolute), "~/B" (relative to the template root) and, with
+    /// `barePaths`, a plain path string. Returns nullptr when nothing matches.
+    std::function<GameObject*(const std::string& path)> resolveObject;
+    std::function<std::shared_ptr<Resource>(const std::string& name, ResourceKind kind)> resolveResource;
+    /// Script arguments: a JSON string where an object or component is expected names a path.
+    bool barePaths = false;
+};
+
+/// Converts `j` to a value of type `t`. False, with the reason in `err` (a dangling reference,
+/// a wrong value type), when it does not fit. `{"ref": P}`, `{"ref": P, "component": T}`,
+/// `{"resource": N}`, arrays for vectors/quaternions/colours, objects for records and maps.
+bool valueFromJson(const nlohmann::json& j, const TypeDesc& t, const JsonRefContext& ctx, Value& out,
+                   std::string& err);
+
+/// The script runner's reading of a value: object references as absolute paths, component
+/// references as {"path", "component"}, resources as their names, enums as integers, vectors
+/// and colours as arrays, records as objects by field name, none as null.
+nlohmann::json valueToJson(const Value& v);
+
+/// Best-effort conversion without a type (a message argument in a script): numbers, strings,
+/// bools, arrays, null; {"ref": ...} and {"resource": ...} resolved through ctx.
+Value valueFromUntypedJson(const nlohmann::json& j, const JsonRefContext& ctx);
+
+} // namespace engine
