@@ -364,6 +364,7 @@ template <class T> using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 template <class... A, std::size_t... I>
 bool convertArgs(std::span<const Value> args, std::tuple<Bare<A>...>& out, std::string& err,
                  std::index_sequence<I...>) {
+    (void)args;  // unused for methods without parameters
     bool ok = true;
     ((ok = ok && (Convert<Bare<A>>::from(args[I], std::get<I>(out), err) ||
                   (err = "argument " + std::to_string(I + 1) + ": " + err, false))),

@@ -1,0 +1,281 @@
+// The world's clocks, routines, named timers, messages and copies.
+#include <gtest/gtest.h>
+
+#include "engine/Reflect.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+/// Records what happens to it; a reflected counter and methods for timers and messages.
+class Probe : public Component {
+    RR_COMPONENT(Probe, Component)
+public:
+    int ticks = 0;
+    int hits = 0;
+    std::string lastText;
+    Ref<GameObject> other;
+    std::vector<Ref<GameObject>> list;
+    std::vector<double> tickTimes;
+    void tick() {
+        ++ticks;
+        tickTimes.push_back(world().time());
+    }
+    void hit() { ++hits; }
+    void say(std::string text) { lastText = std::move(text); }
+    void sayTwice(std::string a, std::string b) { lastText = a + b; }
+};
+
+void Probe::bind(Binder<Probe>& b) {
+    b.field("ticks", &Probe::ticks)
+        .field("hits", &Probe::hits)
+        .field("lastText", &Probe::lastText)
+        .field("other", &Probe::other)
+        .field("list", &Probe::list)
+        .method("tick", &Probe::tick)
+        .method("hit", &Probe::hit)
+        .method("say", &Probe::say)
+        .method("say", &Probe::sayTwice);
+}
+RR_REGISTER(Probe)
+
+/// Counts live instances of a routine's local, to see frames being destroyed.
+struct Guard {
+    static inline int alive = 0;
+    Guard() { ++alive; }
+    ~Guard() { --alive; }
+};
+
+Routine waitThenCount(int& counter, double seconds, bool realtime) {
+    Guard g;
+    if (realtime) co_await waitRealtime(seconds);
+    else co_await wait(seconds);
+    ++counter;
+}
+
+Routine forever(int& counter) {
+    Guard g;
+    while (true) {
+        ++counter;
+        co_await nextFrame();
+    }
+}
+
+Routine stepsThenFrame(std::vector<std::string>& out, World& w) {
+    out.push_back("start@" + std::to_string(w.frameCount()));
+    co_await nextFixedStep();
+    out.push_back("fixed@" + std::to_string(w.fixedStepCount()));
+    co_await endOfFrame();
+    out.push_back("end@" + std::to_string(w.frameCount()));
+}
+
+} // namespace
+
+TEST(WorldClock, HeadlessFramesAndFixedSteps) {
+    World w;
+    w.runFrames(60);
+    EXPECT_NEAR(w.time(), 1.0, 1e-9);
+    EXPECT_NEAR(w.unscaledTime(), 1.0, 1e-9);
+    EXPECT_EQ(w.frameCount(), 60u);
+    EXPECT_EQ(w.fixedStepCount(), 50u);  // 0.02 s steps of scaled time
+    w.setTimeScale(0.5);
+    w.runFrames(60);
+    EXPECT_NEAR(w.time(), 1.5, 1e-9);
+    EXPECT_NEAR(w.unscaledTime(), 2.0, 1e-9);
+    EXPECT_EQ(w.fixedStepCount(), 75u);
+    // A near-freeze keeps the scaled clock almost still; real time runs on.
+    w.setTimeScale(0.00001);
+    w.runFrames(600);
+    EXPECT_NEAR(w.time(), 1.5 + 10 * 0.00001, 1e-9);
+    EXPECT_EQ(w.fixedStepCount(), 75u);
+}
+
+TEST(Routines, StartRunsAtOnceAndWaitsCountFromTheCurrentFrame) {
+    World w;
+    auto* p = w.createObject("P")->addComponent<Probe>();
+    int scaled = 0, real = 0;
+    w.setTimeScale(0.5);
+    p->startRoutine(waitThenCount(scaled, 1.0, false));
+    p->startRoutine(waitThenCount(real, 1.0, true));
+    EXPECT_EQ(Guard::alive, 2);  // both ran up to their first wait
+    w.runFrames(59);
+    EXPECT_EQ(real, 0);
+    w.runFrames(1);
+    EXPECT_EQ(real, 1);  // 1 s of real time
+    EXPECT_EQ(scaled, 0);
+    w.runFrames(59);
+    EXPECT_EQ(scaled, 0);
+    w.runFrames(1);
+    EXPECT_EQ(scaled, 1);  // 1 s of scaled time = 2 s real at half speed
+    EXPECT_EQ(Guard::alive, 0);
+    EXPECT_EQ(liveRoutineFrames(), 0);
+}
+
+TEST(Routines, PhasesOfTheFrame) {
+    World w;
+    auto* p = w.createObject("P")->addComponent<Probe>();
+    std::vector<std::string> out;
+    w.runFrames(1);  // frame 1 has no fixed step (1/60 < 0.02)
+    p->startRoutine(stepsThenFrame(out, w));
+    w.runFrames(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"start@1", "fixed@1", "end@2"}));
+}
+
+TEST(Routines, StoppingFreesTheFrame) {
+    World w;
+    auto* go = w.createObject("P");
+    auto* p = go->addComponent<Probe>();
+    int n = 0;
+    const int64_t before = liveRoutineFrames();
+    // Deactivation, explicit stop and destruction each free the coroutine frame.
+    p->startRoutine(forever(n));
+    w.runFrames(3);
+    EXPECT_EQ(n, 4);
+    go->setActive(false);
+    EXPECT_EQ(Guard::alive, 0);
+    EXPECT_EQ(liveRoutineFrames(), before);
+    go->setActive(true);
+    auto id = p->startRoutine(forever(n));
+    p->stopRoutine(id);
+    EXPECT_EQ(liveRoutineFrames(), before);
+    p->startRoutine(forever(n));
+    w.destroy(go);
+    w.runFrames(1);
+    EXPECT_EQ(Guard::alive, 0);
+    EXPECT_EQ(liveRoutineFrames(), before);
+    EXPECT_EQ(w.routineCount(), 0u);
+}
+
+TEST(Routines, CannotStartOnAnInactiveObject) {
+    World w;
+    auto* go = w.createObject("P");
+    auto* p = go->addComponent<Probe>();
+    go->setActive(false);
+    int n = 0;
+    EXPECT_FALSE(p->startRoutine(forever(n)));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Guard::alive, 0);
+}
+
+TEST(Timers, RepeatingTimersCatchUpAndFireInOrder) {
+    World w;
+    auto* p = w.createObject("P")->addComponent<Probe>();
+    p->invokeRepeating("tick", 0.1, 0.01);
+    EXPECT_TRUE(p->isInvoking("tick"));
+    w.runFrames(6);  // t = 0.1
+    EXPECT_EQ(p->ticks, 1);
+    w.runFrames(6);  // t = 0.2: one tick per elapsed 0.01 s
+    EXPECT_EQ(p->ticks, 11);
+    for (std::size_t i = 1; i < p->tickTimes.size(); ++i) EXPECT_LE(p->tickTimes[i - 1], p->tickTimes[i]);
+    p->cancelInvoke("tick");
+    EXPECT_FALSE(p->isInvoking("tick"));
+    w.runFrames(60);
+    EXPECT_EQ(p->ticks, 11);
+}
+
+TEST(Timers, ScaledTimeAndDestroyedTargets) {
+    World w;
+    auto* go = w.createObject("P");
+    auto* p = go->addComponent<Probe>();
+    w.setTimeScale(2);
+    p->invoke("hit", 1.0);
+    w.runFrames(29);
+    EXPECT_EQ(p->hits, 0);
+    w.runFrames(1);
+    EXPECT_EQ(p->hits, 1);
+    EXPECT_FALSE(p->isInvoking());
+    // Timers keep running on an inactive object; a destroyed target ends them quietly.
+    p->invokeRepeating("hit", 0.1, 0.1);
+    go->setActive(false);
+    w.runFrames(6);
+    EXPECT_GE(p->hits, 2);
+    w.destroy(go);
+    w.runFrames(10);
+}
+
+TEST(Messages, SendBroadcastAndOverloads) {
+    World w;
+    auto* a = w.createObject("A");
+    auto* b = w.createObject("B", a);
+    auto* pa = a->addComponent<Probe>();
+    auto* pb = b->addComponent<Probe>();
+    EXPECT_TRUE(w.sendMessage(a, "hit"));
+    EXPECT_EQ(pa->hits, 1);
+    EXPECT_EQ(pb->hits, 0);
+    EXPECT_TRUE(w.broadcastMessage(a, "say", Value("hello")));
+    EXPECT_EQ(pa->lastText, "hello");
+    EXPECT_EQ(pb->lastText, "hello");
+    EXPECT_FALSE(w.sendMessage(a, "missing"));
+    EXPECT_FALSE(w.sendMessage(a, "missing", std::nullopt, true));
+    // Overloads by argument count.
+    Value r;
+    std::string err;
+    std::vector<Value> two{Value("a"), Value("b")};
+    EXPECT_TRUE(callMethod(*pa, "say", two, r, err)) << err;
+    EXPECT_EQ(pa->lastText, "ab");
+    std::vector<Value> wrong{Value(int64_t(3))};
+    EXPECT_FALSE(callMethod(*pa, "say", wrong, r, err));
+    EXPECT_EQ(pa->lastText, "ab");  // not called
+    // Inactive objects receive nothing.
+    a->setActive(false);
+    EXPECT_FALSE(w.sendMessage(a, "hit"));
+}
+
+TEST(Copies, FieldsCopiedAndInnerReferencesRemapped) {
+    World w;
+    auto* outside = w.createObject("Outside");
+    auto* a = w.createObject("A");
+    auto* child = w.createObject("Child", a);
+    a->setPosition({1, 2, 3});
+    auto* pa = a->addComponent<Probe>();
+    pa->ticks = 7;
+    pa->other = child;
+    pa->list = {Ref<GameObject>(child), Ref<GameObject>(outside)};
+    auto* pc = child->addComponent<Probe>();
+    pc->other = a;
+
+    GameObject* copy = w.instantiate(*a);
+    EXPECT_EQ(copy->name, "A(Clone)");
+    EXPECT_EQ(copy->parent(), nullptr);
+    EXPECT_EQ(w.roots().back(), copy);
+    EXPECT_EQ(copy->position(), (Vec3{1, 2, 3}));
+    auto* cp = copy->getComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->ticks, 7);
+    GameObject* copyChild = copy->child(0);
+    ASSERT_NE(copyChild, nullptr);
+    EXPECT_EQ(copyChild->name, "Child");
+    EXPECT_EQ(cp->other.get(), copyChild);
+    EXPECT_EQ(cp->list[0].get(), copyChild);
+    EXPECT_EQ(cp->list[1].get(), outside);
+    EXPECT_EQ(copyChild->getComponent<Probe>()->other.get(), copy);
+}
+
+TEST(Handles, ReadEmptyAfterDestruction) {
+    World w;
+    auto* go = w.createObject("X");
+    Ref<GameObject> r(go);
+    Ref<Probe> rp(go->addComponent<Probe>());
+    w.destroy(go);
+    EXPECT_TRUE(r);  // removal happens at the end of the frame
+    w.runFrames(1);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(rp);
+}
+
+TEST(Finding, ActiveOnlyByTagAndNamePathsSeeInactive) {
+    World w;
+    auto* a = w.createObject("A");
+    auto* b = w.createObject("B", a);
+    b->tag = "Player";
+    auto* c = w.createObject("B");
+    c->tag = "Player";
+    EXPECT_EQ(w.findWithTag("Player"), b);
+    EXPECT_EQ(w.findAllWithTag("Player").size(), 2u);
+    a->setActive(false);
+    EXPECT_EQ(w.findWithTag("Player"), c);
+    EXPECT_EQ(w.find("B"), c);
+    EXPECT_EQ(w.findPath("/A/B"), b);
+    EXPECT_EQ(w.findPath("/A/Nope"), nullptr);
+}
