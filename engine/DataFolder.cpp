@@ -30,7 +30,8 @@ std::optional<fs::path> xdgEnv(const char* name) {
 fs::path home() {
     if (auto h = env("HOME")) return *h;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-    return fs::current_path();
+    std::error_code ec;
+    return fs::current_path(ec);
 }
 
 fs::path absoluteOf(const fs::path& p) {

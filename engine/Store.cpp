@@ -27,9 +27,8 @@ constexpr int kKindText = 2;
 
 // `value` has no declared type, so SQLite keeps each value's own storage class (a float that
 // happens to be whole stays REAL). A float NaN is stored as NULL, which SQLite does with NaN.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
+                                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
 // Conditions that say nothing about the file itself: the store runs without the file this
 // session rather than moving a healthy database aside.
@@ -58,9 +57,7 @@ std::string timestamp() {
 // Companion files SQLite keeps beside a database in WAL mode.
 constexpr const char* kSidecars[] = {"-wal", "-shm"};
 
-fs::path withSuffix(const fs::path& p, const std::string& suffix) {
-    return fs::path(p.string() + suffix);
-}
+fs::path withSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
 
 } // namespace
 
@@ -168,9 +165,9 @@ int Store::Db::open(std::unordered_map<std::string, PrefValue>& cache) {
     if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return rc;
     if ((rc = exec(kSchema)) != SQLITE_OK) return rc;
     if ((rc = prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &upsert)) ||
-        (rc = prepare("DELETE FROM prefs WHERE key = ?1", &erase)) ||
-        (rc = prepare("DELETE FROM prefs", &eraseAll)) || (rc = prepare("BEGIN IMMEDIATE", &begin)) ||
-        (rc = prepare("COMMIT", &commit)) || (rc = prepare("ROLLBACK", &rollback)))
+        (rc = prepare("DELETE FROM prefs WHERE key = ?1", &erase)) || (rc = prepare("DELETE FROM prefs", &eraseAll)) ||
+        (rc = prepare("BEGIN IMMEDIATE", &begin)) || (rc = prepare("COMMIT", &commit)) ||
+        (rc = prepare("ROLLBACK", &rollback)))
         return rc;
     return load(cache);
 }
@@ -265,8 +262,8 @@ Store& Store::operator=(Store&&) noexcept = default;
 Store::~Store() {
     // A last try for writes that failed earlier.
     if (db_ && (db_->clearPending || !db_->pending.empty()) && db_->flush(cache_) != SQLITE_OK)
-        logError("store: " + std::to_string(db_->pending.size()) + " values never reached " +
-                 db_->file.string() + " (" + db_->lastError + ")");
+        logError("store: " + std::to_string(db_->pending.size()) + " values never reached " + db_->file.string() +
+                 " (" + db_->lastError + ")");
 }
 
 Store::Store(const fs::path& dbFile) {
@@ -285,8 +282,7 @@ Store::Store(const fs::path& dbFile) {
     // Only a regular file that is there is treated as damaged; anything else (a missing
     // folder, a directory in the way, a passing condition) is reported and left alone.
     if (isPassing(rc) || !fs::is_regular_file(dbFile, ec)) {
-        logError("store: cannot open " + dbFile.string() + " (" + why +
-                 "); running without saving this session");
+        logError("store: cannot open " + dbFile.string() + " (" + why + "); running without saving this session");
         return;
     }
 
@@ -351,9 +347,7 @@ std::optional<PrefValue> Store::get(const std::string& key) const {
 
 void Store::setInt(const std::string& key, int32_t v) { set(key, PrefValue{PrefKind::Int, v}); }
 void Store::setFloat(const std::string& key, float v) { set(key, PrefValue{PrefKind::Float, 0, v}); }
-void Store::setString(const std::string& key, const std::string& v) {
-    set(key, PrefValue{PrefKind::Text, 0, 0.0f, v});
-}
+void Store::setString(const std::string& key, const std::string& v) { set(key, PrefValue{PrefKind::Text, 0, 0.0f, v}); }
 
 void Store::set(const std::string& key, PrefValue v) {
     cache_.insert_or_assign(key, std::move(v));

@@ -62,19 +62,24 @@ struct RawDb {
 bool sameValue(const PrefValue& a, const PrefValue& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-    case PrefKind::Int: return a.i == b.i;
+    case PrefKind::Int:
+        return a.i == b.i;
     case PrefKind::Float:
         return std::isnan(a.f) ? std::isnan(b.f) : std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
-    case PrefKind::Text: return a.s == b.s;
+    case PrefKind::Text:
+        return a.s == b.s;
     }
     return false;
 }
 
 std::string describe(const PrefValue& v) {
     switch (v.kind) {
-    case PrefKind::Int: return "int " + std::to_string(v.i);
-    case PrefKind::Float: return "float " + std::to_string(v.f);
-    case PrefKind::Text: return "text \"" + v.s.substr(0, 40) + "\" (" + std::to_string(v.s.size()) + " bytes)";
+    case PrefKind::Int:
+        return "int " + std::to_string(v.i);
+    case PrefKind::Float:
+        return "float " + std::to_string(v.f);
+    case PrefKind::Text:
+        return "text \"" + v.s.substr(0, 40) + "\" (" + std::to_string(v.s.size()) + " bytes)";
     }
     return "?";
 }
@@ -168,9 +173,15 @@ TEST_F(StoreTest, RoundTripsEveryKindInMemoryAndThroughReopen) {
         for (Store* s : {&memory, &disk}) {
             for (const auto& [key, v] : cases) {
                 switch (v.kind) {
-                case PrefKind::Int: s->setInt(key, v.i); break;
-                case PrefKind::Float: s->setFloat(key, v.f); break;
-                case PrefKind::Text: s->setString(key, v.s); break;
+                case PrefKind::Int:
+                    s->setInt(key, v.i);
+                    break;
+                case PrefKind::Float:
+                    s->setFloat(key, v.f);
+                    break;
+                case PrefKind::Text:
+                    s->setString(key, v.s);
+                    break;
                 }
             }
         }
@@ -286,30 +297,31 @@ TEST_P(StoreDamageTest, MovesTheFileAsideAndServesDefaults) {
     EXPECT_TRUE(errorLines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, StoreDamageTest,
-    ::testing::Values(
-        Damage{"NotADatabase",
-               [](const fs::path& f) {
-                   std::string junk(8192, '\0');
-                   std::mt19937 rng(7);
-                   for (char& c : junk) c = static_cast<char>(rng());
-                   writeFile(f, junk);
-                   writeFile(f.string() + "-wal", "not a log either");
-               }},
-        Damage{"Truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
-        Damage{"FreelistMiscounted",
-               [](const fs::path& f) {
-                   // Every entry still reads back; only the integrity check can tell.
-                   {
-                       RawDb raw(f);
-                       raw.exec("DELETE FROM prefs WHERE key > 'key1'");
-                   }
-                   std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-                   io.seekp(36); // the header's count of free pages
-                   io.write("\x00\x00\x7f\x00", 4);
-               }}),
-    [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, StoreDamageTest,
+                         ::testing::Values(Damage{"NotADatabase",
+                                                  [](const fs::path& f) {
+                                                      std::string junk(8192, '\0');
+                                                      std::mt19937 rng(7);
+                                                      for (char& c : junk) c = static_cast<char>(rng());
+                                                      writeFile(f, junk);
+                                                      writeFile(f.string() + "-wal", "not a log either");
+                                                  }},
+                                           Damage{"Truncated",
+                                                  [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+                                           Damage{"FreelistMiscounted",
+                                                  [](const fs::path& f) {
+                                                      // Every entry still reads back; only the integrity check can
+                                                      // tell.
+                                                      {
+                                                          RawDb raw(f);
+                                                          raw.exec("DELETE FROM prefs WHERE key > 'key1'");
+                                                      }
+                                                      std::fstream io(f,
+                                                                      std::ios::in | std::ios::out | std::ios::binary);
+                                                      io.seekp(36); // the header's count of free pages
+                                                      io.write("\x00\x00\x7f\x00", 4);
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 // While another connection holds the write lock, writes fail: the cache keeps the values, the
 // failure is logged once, and the next write that gets through saves everything pending.
@@ -373,11 +385,21 @@ Op opAt(uint32_t round, uint32_t i) {
 
 void perform(const Op& op, Store& s) {
     switch (op.type) {
-    case Op::SetInt: s.setInt(op.key, op.value.i); break;
-    case Op::SetFloat: s.setFloat(op.key, op.value.f); break;
-    case Op::SetText: s.setString(op.key, op.value.s); break;
-    case Op::Delete: s.deleteKey(op.key); break;
-    case Op::Clear: s.deleteAll(); break;
+    case Op::SetInt:
+        s.setInt(op.key, op.value.i);
+        break;
+    case Op::SetFloat:
+        s.setFloat(op.key, op.value.f);
+        break;
+    case Op::SetText:
+        s.setString(op.key, op.value.s);
+        break;
+    case Op::Delete:
+        s.deleteKey(op.key);
+        break;
+    case Op::Clear:
+        s.deleteAll();
+        break;
     }
 }
 
@@ -385,9 +407,15 @@ void record(const Op& op, Model& m) {
     switch (op.type) {
     case Op::SetInt:
     case Op::SetFloat:
-    case Op::SetText: m.insert_or_assign(op.key, op.value); break;
-    case Op::Delete: m.erase(op.key); break;
-    case Op::Clear: m.clear(); break;
+    case Op::SetText:
+        m.insert_or_assign(op.key, op.value);
+        break;
+    case Op::Delete:
+        m.erase(op.key);
+        break;
+    case Op::Clear:
+        m.clear();
+        break;
     }
 }
 
