@@ -1,0 +1,227 @@
+#include "engine/backend/window/WindowApp.h"
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/backend/window/Draw.h"
+#include "engine/backend/window/GlRenderer.h"
+#include "engine/backend/window/WindowInput.h"
+#include "engine/backend/window/WindowSound.h"
+
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+struct WindowApp::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    gl::GlRenderer renderer;
+    WindowSound sound;
+    bool imgui = false;
+    bool inspector = false;
+    bool minimized = false;
+    bool fullscreen = false;
+    bool quit = false;
+    WindowOptions opts;
+
+    ~Impl() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void pumpEvents(World& world) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+            switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    minimized = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    fullscreen = !fullscreen;
+                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_F1) {
+                    inspector = !inspector;
+                    break;
+                }
+                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowKey(world, e.key.keysym.sym, true);
+                break;
+            case SDL_KEYUP:
+                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowKey(world, e.key.keysym.sym, false);
+                break;
+            case SDL_TEXTINPUT:
+                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowText(world, e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                windowPointerMove(world, float(e.motion.x), float(e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !(imgui && ImGui::GetIO().WantCaptureMouse))
+                    windowPointerButton(world, float(e.button.x), float(e.button.y), true);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    windowPointerButton(world, float(e.button.x), float(e.button.y), false);
+                break;
+            default: break;
+            }
+        }
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        windowScreenSize(world, w, h);
+    }
+
+    void render(World& world) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        drawScene(world, renderer, w, h);
+        drawUi(world, w, h);
+        if (inspector) drawInspector(world, inspector);
+        ImGui::Render();
+        glViewport(0, 0, w, h);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+};
+
+WindowApp::WindowApp() : impl_(std::make_unique<Impl>()) {}
+WindowApp::~WindowApp() = default;
+
+int WindowApp::width() const {
+    int w = 0, h = 0;
+    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return w;
+}
+
+int WindowApp::height() const {
+    int w = 0, h = 0;
+    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return h;
+}
+
+bool WindowApp::open(const WindowOptions& opts, std::string& err) {
+    impl_->opts = opts;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err = std::string("SDL could not start its video: ") + SDL_GetError();
+        return false;
+    }
+    impl_->sound.open();
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= opts.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    impl_->window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                     opts.height, flags);
+    if (!impl_->window) {
+        err = std::string("SDL could not open a window: ") + SDL_GetError();
+        return false;
+    }
+    impl_->gl = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->gl) {
+        err = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    impl_->imgui = true;
+    loadUiFonts();
+
+    if (!impl_->renderer.init(err)) return false;
+    return true;
+}
+
+void WindowApp::step(World& world, double dt) {
+    impl_->pumpEvents(world);
+    impl_->sound.sync(world);
+    world.frame(dt);
+    impl_->render(world);
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+int WindowApp::run(World& world) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    const auto target = std::chrono::microseconds(16667);
+    while (!impl_->quit && !windowQuitRequested(world)) {
+        auto frameStart = clock::now();
+        if (impl_->minimized) {
+            // Paused while minimised: no frames, no time passes for the game.
+            impl_->pumpEvents(world);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            continue;
+        }
+        double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        impl_->pumpEvents(world);
+        impl_->sound.sync(world);
+        world.frame(std::min(dt, 0.25));
+        impl_->render(world);
+        SDL_GL_SwapWindow(impl_->window);
+        // The limiter keeps to 60 frames a second when vertical sync does not.
+        auto spent = clock::now() - frameStart;
+        if (spent < target) std::this_thread::sleep_for(target - spent);
+    }
+    return 0;
+}
+
+bool WindowApp::screenshot(const std::filesystem::path& file, std::string& err) {
+    int w = width(), h = height();
+    if (w <= 0 || h <= 0) {
+        err = "no frame to capture";
+        return false;
+    }
+    // Draw the current frame again (time does not move) and read it before any swap.
+    impl_->render(*World::current());
+    glFinish();
+    auto px = impl_->renderer.readPixels(w, h);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4)) {
+        err = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The window backend: an SDL2 window with an OpenGL 3.3 core context. It feeds input to the
+// engine, runs the world's frames (on the real clock when interactive, on fixed 1/60 s frames
+// for scripts), draws the scene, the user interface and the inspector, and plays sound.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    bool hidden = false;  ///< scripted runs: no window shown
+    std::string title = "railrun";
+};
+
+class WindowApp {
+public:
+    WindowApp();
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    bool open(const WindowOptions& opts, std::string& err);
+    /// The interactive loop on the real clock, until the window closes or the game quits.
+    int run(World& world);
+    /// One frame of exactly `dt` seconds with input and rendering (scripted runs).
+    void step(World& world, double dt);
+    /// The last rendered frame as a PNG.
+    bool screenshot(const std::filesystem::path& file, std::string& err);
+    int width() const;
+    int height() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Sound out of the window: an SDL audio device mixing the engine's voices. When no device can be
+// opened the dummy driver is used, so the game goes on silently.
+#include <memory>
+
+namespace engine {
+
+class World;
+
+class WindowSound {
+public:
+    WindowSound();
+    ~WindowSound();
+    void open();
+    /// Connects the world's audio service to this device (once per world).
+    void sync(World& world);
+
+private:
+    struct Mixer;
+    std::shared_ptr<Mixer> mixer_;
+    World* connected_ = nullptr;
+};
+
+} // namespace engine
