@@ -148,6 +148,7 @@ std::string GameObject::path() const {
 
 void GameObject::markMoved() {
     ++poseVersion_;
+    ++world_->poseEpoch_;
     for (auto* c : children_) c->markMoved();
 }
 

@@ -133,6 +133,8 @@ public:
     uint64_t frameCount() const { return frameCount_; }
     uint64_t fixedStepCount() const { return fixedSteps_; }
     bool inFixedStep() const { return inFixedStep_; }
+    /// Bumped whenever any object's pose may have changed (lets caches skip a scan of every object).
+    uint64_t poseEpoch() const { return poseEpoch_; }
 
     /// One frame of `realDelta` seconds of real time. The whole frame order is here.
     void frame(double realDelta);
@@ -218,6 +220,7 @@ private:
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double fixedDeltaTime_ = 0.02, fixedTime_ = 0, fixedAccumulator_ = 0, timeScale_ = 1;
     uint64_t frameCount_ = 0, fixedSteps_ = 0;
+    uint64_t poseEpoch_ = 0;
     bool inFixedStep_ = false;
     int buildDepth_ = 0;
 };

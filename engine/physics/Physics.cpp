@@ -1,0 +1,662 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "engine/physics/Geometry.h"
+
+namespace engine {
+
+RR_REGISTER_SERVICE(Physics, 20)
+
+namespace {
+/// An entry spanning more cells than this is tested by every query instead of being listed.
+constexpr uint64_t kMaxCellsPerEntry = 512;
+constexpr int kPushIterations = 6;
+
+const GameObject* rootOf(const GameObject* g) {
+    while (g->parent()) g = g->parent();
+    return g;
+}
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float comp(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+void unite(Bounds& into, bool& have, const Bounds& b) {
+    if (!have) {
+        into = b;
+        have = true;
+        return;
+    }
+    into.min = {std::min(into.min.x, b.min.x), std::min(into.min.y, b.min.y), std::min(into.min.z, b.min.z)};
+    into.max = {std::max(into.max.x, b.max.x), std::max(into.max.y, b.max.y), std::max(into.max.z, b.max.z)};
+}
+
+Bounds grow(const Bounds& b, float m) { return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}}; }
+
+/// Components that may be told: active, enabled, and not waiting for destruction.
+bool qualifies(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().destroyRequested(); }
+
+std::vector<Ref<Component>> snapshot(const GameObject& go) {
+    std::vector<Ref<Component>> out;
+    out.reserve(go.components().size());
+    for (auto& c : go.components()) out.emplace_back(c.get());
+    return out;
+}
+} // namespace
+
+Physics::Physics() : grid3_(4.0f), grid2_(4.0f) {}
+
+Physics::~Physics() {
+    for (auto& e : entries_)
+        if (e.collider) e.collider->physics_ = nullptr;
+    for (auto* b : bodies_) b->physics_ = nullptr;
+}
+
+// ---------------------------------------------------------------- registration
+
+void Physics::addCollider(Collider& c) {
+    if (c.physics_) return;
+    uint32_t id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = uint32_t(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[id];
+    e = Entry{};
+    e.collider = &c;
+    e.serial = nextSerial_++;
+    e.flat = c.is2D();
+    c.physics_ = this;
+    c.entry_ = id;
+    ++liveCount_;
+    dirty_ = true;
+    refreshEntry(id);
+}
+
+void Physics::removeCollider(Collider& c, bool report) {
+    if (c.physics_ != this) return;
+    struct Exit {
+        Collider* other;
+        PairKind kind;
+        bool selfFirst;
+    };
+    std::vector<Exit> exits;
+    // Exits of this step not yet delivered come first, then the contacts it still has.
+    for (Event& e : pending_) {
+        if (e.done || (e.a != &c && e.b != &c)) continue;
+        e.done = true;
+        if (e.phase == Phase::Exit) exits.push_back({e.a == &c ? e.b : e.a, e.kind, e.a == &c});
+    }
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->second.a == &c || it->second.b == &c) {
+            exits.push_back({it->second.a == &c ? it->second.b : it->second.a, it->second.kind, it->second.a == &c});
+            it = contacts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    uint32_t id = c.entry_;
+    unplace(id);
+    entries_[id] = Entry{};
+    free_.push_back(id);
+    c.physics_ = nullptr;
+    --liveCount_;
+    dirty_ = true;
+    if (!report) return;
+
+    Ref<Collider> self(&c);
+    for (const Exit& x : exits) {
+        Ref<Collider> other(x.other);
+        if (!self || !other) continue;
+        Collider& first = x.selfFirst ? c : *x.other;
+        Collider& second = x.selfFirst ? *x.other : c;
+        deliverSide(Phase::Exit, x.kind, first, second);
+        if (self && other) deliverSide(Phase::Exit, x.kind, second, first);
+    }
+}
+
+void Physics::addBody(Rigidbody& b) {
+    if (b.physics_) return;
+    b.physics_ = this;
+    b.serial_ = nextSerial_++;
+    b.hasLastPos_ = false;
+    bodies_.push_back(&b);
+    ++bodyEpoch_;
+    dirty_ = true;
+}
+
+void Physics::removeBody(Rigidbody& b) {
+    if (b.physics_ != this) return;
+    std::erase(bodies_, &b);
+    b.physics_ = nullptr;
+    ++bodyEpoch_;
+    dirty_ = true;
+}
+
+// ---------------------------------------------------------------- the grid
+
+void Physics::setCellSize(float metres) {
+    if (!(metres >= 0.25f && metres <= 10000.0f)) {
+        logError("Physics.setCellSize: the cell size should be between 0.25 and 10000 metres, got " +
+                 std::to_string(metres));
+        return;
+    }
+    grid3_.reset(metres);
+    grid2_.reset(metres);
+    oversized_.clear();
+    for (uint32_t id = 0; id < entries_.size(); ++id) {
+        entries_[id].placed = entries_[id].oversized = false;
+        if (entries_[id].collider) place(id);
+    }
+    dirty_ = true;
+}
+
+uint32_t Physics::nextStamp() {
+    if (++stamp_ == 0) {
+        for (auto& e : entries_) e.stamp = 0;
+        stamp_ = 1;
+    }
+    return stamp_;
+}
+
+// A full pass is needed when something registered or left, or when any pose changed since the
+// last one (the world's pose epoch); `force` runs it anyway, so a fixed step also sees colliders
+// whose size fields were edited without a move.
+void Physics::refresh(bool force) {
+    uint64_t epoch = world ? world->poseEpoch() : 0;
+    if (!force && !dirty_ && epoch == seenEpoch_) return;
+    seenEpoch_ = epoch;
+    dirty_ = false;
+    for (uint32_t id = 0; id < entries_.size(); ++id)
+        if (entries_[id].collider) refreshEntry(id);
+    recomputeBounds();
+}
+
+void Physics::refreshEntry(uint32_t id) {
+    Entry& e = entries_[id];
+    Collider& c = *e.collider;
+    const GameObject& go = c.gameObject();
+    LocalShape local = c.localShape();
+    bool changed = go.poseVersion() != e.poseVersion || !(local == e.local) || !e.placed;
+    // Re-parenting bumps the pose version, so a pose check also catches a new body above.
+    if (changed || e.bodyEpoch != bodyEpoch_) {
+        e.body = c.attachedRigidbody();
+        e.bodyEpoch = bodyEpoch_;
+    }
+    if (!changed) return;
+    e.poseVersion = go.poseVersion();
+    e.local = local;
+    e.shape = c.computeShape();
+    e.bounds = e.shape.bounds();
+    place(id);
+}
+
+void Physics::place(uint32_t id) {
+    Entry& e = entries_[id];
+    SpatialGrid& grid = e.flat ? grid2_ : grid3_;
+    bool fits = grid.fits(e.bounds);
+    CellRange range = fits ? grid.rangeOf(e.bounds, e.flat) : CellRange{};
+    bool big = !fits || range.cellCount() > kMaxCellsPerEntry;
+    if (e.flat) unite(flatBounds_, haveFlatBounds_, e.bounds);
+    else if (!big) unite(gridBounds_, haveGridBounds_, e.bounds);
+    if (big) {
+        if (e.oversized) return;
+        unplace(id);
+        e.oversized = true;
+        oversized_.push_back(id);
+        return;
+    }
+    if (e.placed && range == e.cells) return;
+    unplace(id);
+    grid.insert(id, range);
+    e.cells = range;
+    e.placed = true;
+}
+
+void Physics::unplace(uint32_t id) {
+    Entry& e = entries_[id];
+    if (e.placed) (e.flat ? grid2_ : grid3_).remove(id, e.cells);
+    if (e.oversized) std::erase(oversized_, id);
+    e.placed = e.oversized = false;
+}
+
+void Physics::recomputeBounds() {
+    haveGridBounds_ = haveFlatBounds_ = false;
+    for (const Entry& e : entries_) {
+        if (!e.collider) continue;
+        if (e.flat) unite(flatBounds_, haveFlatBounds_, e.bounds);
+        else if (e.placed) unite(gridBounds_, haveGridBounds_, e.bounds);
+    }
+}
+
+// Every entry of one flatness whose cells meet `b` (each once), oversized ones included.
+template <class F>
+void Physics::candidates(const Bounds& b, bool flat, F&& f) {
+    uint32_t stamp = nextStamp();
+    auto visit = [&](uint32_t id) {
+        Entry& e = entries_[id];
+        if (e.stamp == stamp || e.flat != flat) return;
+        e.stamp = stamp;
+        f(id);
+    };
+    auto everything = [&] {
+        for (uint32_t id = 0; id < entries_.size(); ++id)
+            if (entries_[id].collider) visit(id);
+    };
+    if (bruteForce_) return everything();
+    SpatialGrid& grid = flat ? grid2_ : grid3_;
+    if (!grid.fits(b)) return everything();
+    CellRange r = grid.rangeOf(b, flat);
+    // A huge query range has more cells than there are colliders: test them all.
+    if (r.cellCount() > 2 * liveCount_ + 64) return everything();
+    for (uint32_t id : oversized_) visit(id);
+    grid.forEachInRange(r, visit);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool Physics::rayQuery(Vec3 origin, Vec3 dir, float maxDistance, const GameObject* ignoreRoot, bool includeTriggers,
+                       std::vector<RaycastHit>* all, RaycastHit* best) {
+    float len = dir.magnitude();
+    if (!(len > 1e-12f) || !finite(dir) || !finite(origin) || std::isnan(maxDistance)) {
+        logError("Physics.raycast: expected a finite origin and a non-zero direction");
+        return false;
+    }
+    if (maxDistance < 0) return false;
+    refresh(false);
+    Vec3 d = dir / len;
+    uint32_t stamp = nextStamp();
+    bool found = false;
+    uint64_t bestSerial = 0;
+    float bestT = maxDistance;
+    auto test = [&](uint32_t id) {
+        Entry& e = entries_[id];
+        if (e.stamp == stamp || e.flat) return;
+        e.stamp = stamp;
+        Collider* c = e.collider;
+        if (!includeTriggers && c->isTrigger) return;
+        if (ignoreRoot && rootOf(&c->gameObject()) == ignoreRoot) return;
+        float t;
+        Vec3 n;
+        if (!geom::raycast(e.shape, origin, d, all ? maxDistance : bestT, t, n)) return;
+        RaycastHit h{c, origin + d * t, n, t};
+        if (all) all->push_back(h);
+        if (!found || t < bestT || (t == bestT && e.serial < bestSerial)) {
+            found = true;
+            bestT = t;
+            bestSerial = e.serial;
+            if (best) *best = h;
+        }
+    };
+    if (bruteForce_) {
+        for (uint32_t id = 0; id < entries_.size(); ++id)
+            if (entries_[id].collider) test(id);
+    } else {
+        for (uint32_t id : oversized_) test(id);
+        float tEnter, tExit;
+        if (haveGridBounds_ && geom::rayBounds(gridBounds_, origin, d, tEnter, tExit)) {
+            float t0 = std::max(0.0f, tEnter), t1 = std::min(maxDistance, tExit);
+            if (t0 <= t1) {
+                // Walk the cells the ray crosses (3-D DDA) from where it enters the covered space;
+                // stop once the nearest hit lies before the next cell.
+                const float cs = grid3_.cellSize();
+                CellRange gr = grid3_.rangeOf(gridBounds_, false);
+                Vec3 p = origin + d * t0;
+                int32_t cell[3], step[3];
+                float tMax[3], tDelta[3];
+                for (int i = 0; i < 3; ++i) {
+                    cell[i] = std::clamp(grid3_.cellOf(comp(p, i)), gr.lo[i], gr.hi[i]);
+                    float di = comp(d, i), oi = comp(origin, i);
+                    if (di > 0) {
+                        step[i] = 1;
+                        tMax[i] = (float(cell[i] + 1) * cs - oi) / di;
+                        tDelta[i] = cs / di;
+                    } else if (di < 0) {
+                        step[i] = -1;
+                        tMax[i] = (float(cell[i]) * cs - oi) / di;
+                        tDelta[i] = -cs / di;
+                    } else {
+                        step[i] = 0;
+                        tMax[i] = tDelta[i] = kInfinity;
+                    }
+                }
+                while (true) {
+                    if (auto* ids = grid3_.cell(cell[0], cell[1], cell[2]))
+                        for (uint32_t id : *ids) test(id);
+                    int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+                    float leave = tMax[axis];
+                    if (!all && found && bestT <= leave) break;
+                    if (leave > t1) break;
+                    cell[axis] += step[axis];
+                    if (cell[axis] < gr.lo[axis] || cell[axis] > gr.hi[axis]) break;
+                    tMax[axis] += tDelta[axis];
+                }
+            }
+        }
+    }
+    if (all) {
+        std::sort(all->begin(), all->end(), [&](const RaycastHit& a, const RaycastHit& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return entries_[a.collider->entry_].serial < entries_[b.collider->entry_].serial;
+        });
+    }
+    return found;
+}
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                      const GameObject* ignoreHierarchy) {
+    RaycastHit h;
+    if (!rayQuery(origin, direction, maxDistance, ignoreHierarchy ? rootOf(ignoreHierarchy) : nullptr, false, nullptr,
+                  &h))
+        return false;
+    hit = h;
+    return true;
+}
+
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                            const GameObject* ignoreHierarchy) {
+    std::vector<RaycastHit> out;
+    rayQuery(origin, direction, maxDistance, ignoreHierarchy ? rootOf(ignoreHierarchy) : nullptr, false, &out,
+             nullptr);
+    return out;
+}
+
+template <class Test>
+std::vector<Collider*> Physics::overlapQuery(const Bounds& b, bool includeTriggers, Test&& test) {
+    refresh(false);
+    std::vector<uint32_t> ids;
+    candidates(b, false, [&](uint32_t id) {
+        const Entry& e = entries_[id];
+        if (!includeTriggers && e.collider->isTrigger) return;
+        if (geom::boundsOverlap(e.bounds, b, 0) && test(e.shape)) ids.push_back(id);
+    });
+    std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t c) { return entries_[a].serial < entries_[c].serial; });
+    std::vector<Collider*> out;
+    out.reserve(ids.size());
+    for (uint32_t id : ids) out.push_back(entries_[id].collider);
+    return out;
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool includeTriggers) {
+    if (!(radius >= 0) || !finite(center)) {
+        logError("Physics.overlapSphere: expected a finite centre and a radius of zero or more");
+        return {};
+    }
+    WorldShape q;
+    q.kind = WorldShape::Kind::Sphere;
+    q.center = q.p0 = q.p1 = center;
+    q.radius = radius;
+    return overlapQuery(q.bounds(), includeTriggers, [&](const WorldShape& s) { return geom::overlap(q, s, 0); });
+}
+
+std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, bool includeTriggers) {
+    if (!finite(center) || !finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) {
+        logError("Physics.overlapBox: expected a finite centre and half extents of zero or more");
+        return {};
+    }
+    WorldShape q;
+    q.kind = WorldShape::Kind::Box;
+    q.center = center;
+    q.rotation = rotation.normalized();
+    q.axis[0] = q.rotation * Vec3::right();
+    q.axis[1] = q.rotation * Vec3::up();
+    q.axis[2] = q.rotation * Vec3::forward();
+    q.half = halfExtents;
+    return overlapQuery(q.bounds(), includeTriggers, [&](const WorldShape& s) { return geom::overlap(q, s, 0); });
+}
+
+// ---------------------------------------------------------------- pointer presses
+
+Collider* Physics::pickAt(Vec3 rayOrigin, Vec3 rayDir) {
+    float len = rayDir.magnitude();
+    if (!(len > 1e-12f) || !finite(rayDir) || !finite(rayOrigin)) {
+        logError("Physics.pickAt: expected a finite origin and a non-zero direction");
+        return nullptr;
+    }
+    refresh(false);
+    Vec3 d = rayDir / len;
+    // 2-D colliders: the ray crosses the planes of all of them between the lowest and the
+    // highest z; the x-y extent of that stretch is where candidates can be.
+    if (haveFlatBounds_ && std::fabs(d.z) > 1e-9f) {
+        float ta = std::max(0.0f, (flatBounds_.min.z - rayOrigin.z) / d.z);
+        float tb = std::max(0.0f, (flatBounds_.max.z - rayOrigin.z) / d.z);
+        Vec3 pa = rayOrigin + d * ta, pb = rayOrigin + d * tb;
+        Bounds span{{std::min(pa.x, pb.x), std::min(pa.y, pb.y), 0}, {std::max(pa.x, pb.x), std::max(pa.y, pb.y), 0}};
+        Collider* best = nullptr;
+        float bestT = 0;
+        uint64_t bestSerial = 0;
+        candidates(span, true, [&](uint32_t id) {
+            const Entry& e = entries_[id];
+            float t = (e.shape.center.z - rayOrigin.z) / d.z;
+            if (t < 0) return;
+            Vec3 p = rayOrigin + d * t;
+            if (!geom::contains2D(e.shape, p.x, p.y)) return;
+            if (!best || t < bestT || (t == bestT && e.serial > bestSerial)) {
+                best = e.collider;
+                bestT = t;
+                bestSerial = e.serial;
+            }
+        });
+        if (best) return best;
+    }
+    RaycastHit hit;
+    if (rayQuery(rayOrigin, d, kInfinity, nullptr, true, nullptr, &hit)) return hit.collider;
+    return nullptr;
+}
+
+void Physics::pressCollider(Collider& c) {
+    Ref<GameObject> go(&c.gameObject());
+    for (auto& r : snapshot(*go))
+        if (Component* comp = r.get(); comp && qualifies(*comp)) comp->onMouseDown();
+    if (!go) return;
+    for (auto& r : snapshot(*go))
+        if (Component* comp = r.get(); comp && qualifies(*comp)) comp->onMouseUp();
+}
+
+// ---------------------------------------------------------------- the fixed step
+
+Physics::PairKind Physics::pairKind(const Entry& a, const Entry& b) const {
+    if (a.flat != b.flat) return PairKind::None;
+    if (&a.collider->gameObject() == &b.collider->gameObject()) return PairKind::None;
+    if (a.body && a.body == b.body) return PairKind::None;
+    if (a.collider->isTrigger || b.collider->isTrigger) return PairKind::Trigger;
+    if (a.body || b.body) return PairKind::Collision;
+    return PairKind::None;
+}
+
+Physics::PairKey Physics::keyOf(const Collider& a, const Collider& b) const {
+    uint64_t sa = entries_[a.entry_].serial, sb = entries_[b.entry_].serial;
+    return sa < sb ? PairKey{sa, sb} : PairKey{sb, sa};
+}
+
+void Physics::moveBodies() {
+    if (bodies_.empty()) return;
+    const float dt = float(world->fixedDeltaTime());
+    // The solid 3-D colliders of each dynamic body.
+    std::unordered_map<Rigidbody*, std::vector<uint32_t>> own;
+    for (uint32_t id = 0; id < entries_.size(); ++id) {
+        const Entry& e = entries_[id];
+        if (e.collider && e.body && !e.body->isKinematic && !e.flat && !e.collider->isTrigger)
+            own[e.body].push_back(id);
+    }
+    for (Rigidbody* b : bodies_) {
+        GameObject& go = b->gameObject();
+        if (b->hasTurn_) go.setRotation(b->moveRot_);
+        if (b->hasMove_) go.setPosition(b->movePos_);
+        b->hasTurn_ = b->hasMove_ = false;
+        if (b->isKinematic) {
+            b->force_ = {};
+            b->reportVelocity_ = b->hasLastPos_ ? (go.position() - b->lastPos_) / dt : Vec3{};
+            continue;
+        }
+        float m = b->mass > 0 ? b->mass : 1.0f;
+        Vec3 acc = b->force_ / m + (b->useGravity ? gravity : Vec3{});
+        b->force_ = {};
+        b->velocity += acc * dt;
+        if (!finite(b->velocity)) {
+            logError("Rigidbody on " + go.path() + ": the velocity is not finite; it is set to zero");
+            b->velocity = {};
+        }
+        b->reportVelocity_ = b->velocity;  // before contact, so reports carry the impact speed
+        go.setPosition(go.position() + b->velocity * dt);
+        auto it = own.find(b);
+        if (it != own.end()) resolveContacts(*b, it->second);
+    }
+    for (Rigidbody* b : bodies_) {
+        b->lastPos_ = b->gameObject().position();
+        b->hasLastPos_ = true;
+    }
+}
+
+// Pushes a dynamic body out of static and kinematic solid colliders, deepest contact first, and
+// takes the velocity into each contact away (no bounce, no friction).
+void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own) {
+    GameObject& go = body.gameObject();
+    for (int iter = 0; iter < kPushIterations; ++iter) {
+        Vec3 bestN;
+        float bestDepth = 1e-6f;
+        for (uint32_t id : own) {
+            refreshEntry(id);
+            const WorldShape& mine = entries_[id].shape;
+            Bounds mb = entries_[id].bounds;
+            candidates(mb, false, [&](uint32_t other) {
+                const Entry& o = entries_[other];
+                if (o.collider->isTrigger || o.body == &body || (o.body && !o.body->isKinematic)) return;
+                if (!geom::boundsOverlap(mb, o.bounds, 0)) return;
+                Vec3 n;
+                float depth;
+                if (geom::penetration(mine, o.shape, n, depth) && depth > bestDepth) {
+                    bestDepth = depth;
+                    bestN = n;
+                }
+            });
+        }
+        if (bestN == Vec3{}) break;
+        go.setPosition(go.position() + bestN * bestDepth);
+        float into = dot(body.velocity, bestN);
+        if (into < 0) body.velocity -= bestN * into;
+    }
+    for (uint32_t id : own) refreshEntry(id);
+}
+
+void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
+    for (uint32_t id = 0; id < entries_.size(); ++id) {
+        if (!entries_[id].collider) continue;
+        Bounds q = grow(entries_[id].bounds, kContactOffset);
+        candidates(q, entries_[id].flat, [&](uint32_t j) {
+            const Entry& a = entries_[id];
+            const Entry& b = entries_[j];
+            if (b.serial <= a.serial) return;  // each pair once, from its earlier side
+            PairKind kind = pairKind(a, b);
+            if (kind == PairKind::None) return;
+            float margin = kind == PairKind::Collision ? kContactOffset : 0.0f;
+            if (!geom::boundsOverlap(a.bounds, b.bounds, margin)) return;
+            bool touch = a.flat ? geom::overlap2D(a.shape, b.shape, margin) : geom::overlap(a.shape, b.shape, margin);
+            if (touch) out.push_back({{a.serial, b.serial}, {a.collider, b.collider, kind}});
+        });
+    }
+    std::sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first < y.first; });
+}
+
+void Physics::onFixedStep() {
+    if (!world) return;
+    refresh(true);
+    moveBodies();
+    refresh(true);
+
+    std::vector<std::pair<PairKey, Contact>> now;
+    findPairs(now);
+
+    // Compare with the last step: exits, then enters, then stays, each in pair order.
+    std::vector<Event> exits, enters, stays;
+    auto oldIt = contacts_.begin();
+    std::size_t i = 0;
+    while (oldIt != contacts_.end() || i < now.size()) {
+        if (i == now.size() || (oldIt != contacts_.end() && oldIt->first < now[i].first)) {
+            exits.push_back({Phase::Exit, oldIt->second.kind, oldIt->second.a, oldIt->second.b});
+            ++oldIt;
+        } else if (oldIt == contacts_.end() || now[i].first < oldIt->first) {
+            const Contact& c = now[i].second;
+            enters.push_back({Phase::Enter, c.kind, c.a, c.b});
+            ++i;
+        } else {
+            const Contact& was = oldIt->second;
+            const Contact& c = now[i].second;
+            if (was.kind == c.kind) {
+                stays.push_back({Phase::Stay, c.kind, c.a, c.b});
+            } else {
+                exits.push_back({Phase::Exit, was.kind, was.a, was.b});
+                enters.push_back({Phase::Enter, c.kind, c.a, c.b});
+            }
+            ++oldIt;
+            ++i;
+        }
+    }
+    contacts_.clear();
+    for (auto& [k, c] : now) contacts_.emplace_hint(contacts_.end(), k, c);
+
+    pending_.clear();
+    pending_.reserve(exits.size() + enters.size() + stays.size());
+    for (auto* list : {&exits, &enters, &stays}) pending_.insert(pending_.end(), list->begin(), list->end());
+    // Reports may remove colliders: removal marks their pending reports done (exits go out at once).
+    for (std::size_t k = 0; k < pending_.size(); ++k) deliver(pending_[k]);
+    pending_.clear();
+}
+
+void Physics::deliver(Event& e) {
+    if (e.done) return;
+    e.done = true;
+    if (e.phase != Phase::Exit) {
+        auto it = contacts_.find(keyOf(*e.a, *e.b));
+        if (it == contacts_.end() || it->second.kind != e.kind) return;
+    }
+    Ref<Collider> a(e.a), b(e.b);
+    deliverSide(e.phase, e.kind, *e.a, *e.b);
+    if (a && b) deliverSide(e.phase, e.kind, *e.b, *e.a);
+}
+
+// Tells one side of a pair: the components of the collider's object, then those of its body's
+// object when the body sits on another object (a compound collider).
+void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other) {
+    Ref<Collider> otherRef(&other);
+    Rigidbody* body = self.attachedRigidbody();
+    std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self.gameObject())};
+    if (body && &body->gameObject() != &self.gameObject()) targets.emplace_back(&body->gameObject());
+    Collision col;
+    if (kind == PairKind::Collision) {
+        Rigidbody* ob = other.attachedRigidbody();
+        col.collider = &other;
+        col.gameObject = &other.gameObject();
+        col.relativeVelocity = (ob ? ob->reportVelocity_ : Vec3{}) - (body ? body->reportVelocity_ : Vec3{});
+    }
+    for (auto& target : targets) {
+        if (!target) continue;
+        for (auto& r : snapshot(*target)) {
+            Component* c = r.get();
+            if (!otherRef) return;
+            if (!c || !qualifies(*c)) continue;
+            if (kind == PairKind::Trigger) {
+                switch (phase) {
+                case Phase::Enter: c->onTriggerEnter(other); break;
+                case Phase::Stay: c->onTriggerStay(other); break;
+                case Phase::Exit: c->onTriggerExit(other); break;
+                }
+            } else {
+                switch (phase) {
+                case Phase::Enter: c->onCollisionEnter(col); break;
+                case Phase::Stay: c->onCollisionStay(col); break;
+                case Phase::Exit: c->onCollisionExit(col); break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace engine

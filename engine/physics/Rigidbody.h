@@ -1,0 +1,52 @@
+#pragma once
+// A rigid body. A dynamic body (not kinematic) falls with gravity and is pushed out of static
+// and kinematic solid colliders; a kinematic body moves only when told (movePosition or its
+// transform). Colliders on the body's object and on its descendants belong to it.
+#include "engine/Object.h"
+#include "engine/Reflect.h"
+
+namespace engine {
+
+class Physics;
+
+class Rigidbody : public Component {
+    RR_COMPONENT(Rigidbody, Component)
+public:
+    ~Rigidbody() override;
+
+    bool isKinematic = false;
+    bool useGravity = true;
+    float mass = 1.0f;
+    /// Metres per second; integrated for dynamic bodies, ignored for kinematic ones.
+    Vec3 velocity;
+
+    /// Moves the body to `position` in the next fixed step (at once if called inside one, before
+    /// physics runs): a kinematic body's velocity for collision reports follows from the move.
+    void movePosition(Vec3 position);
+    void moveRotation(Quat rotation);
+    /// A force (newtons) applied over the next fixed step of a dynamic body.
+    void addForce(Vec3 force);
+    /// An instant change of velocity of a dynamic body (newton seconds / mass).
+    void addImpulse(Vec3 impulse);
+
+    /// The velocity used in collision reports: `velocity` for a dynamic body, the last step's
+    /// displacement over the step for a kinematic one.
+    Vec3 pointVelocity() const { return reportVelocity_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Physics;
+    Physics* physics_ = nullptr;
+    uint64_t serial_ = 0;
+    bool hasMove_ = false, hasTurn_ = false;
+    Vec3 movePos_;
+    Quat moveRot_;
+    Vec3 force_;
+    Vec3 lastPos_;
+    bool hasLastPos_ = false;
+    Vec3 reportVelocity_;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// A uniform grid over world space, stored as a hash of occupied cells. Each entry is listed in
+// every cell its bounds touch; queries visit the cells of a range or walk a ray cell by cell.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+struct CellRange {
+    int32_t lo[3] = {0, 0, 0};
+    int32_t hi[3] = {-1, -1, -1};  ///< inclusive; an empty range has hi < lo
+    bool empty() const { return hi[0] < lo[0] || hi[1] < lo[1] || hi[2] < lo[2]; }
+    uint64_t cellCount() const {
+        if (empty()) return 0;
+        return uint64_t(hi[0] - lo[0] + 1) * uint64_t(hi[1] - lo[1] + 1) * uint64_t(hi[2] - lo[2] + 1);
+    }
+    bool operator==(const CellRange&) const = default;
+};
+
+class SpatialGrid {
+public:
+    /// Cell coordinates stay within ±kMaxCell; farther bounds do not go into cells.
+    static constexpr int32_t kMaxCell = (1 << 20) - 1;
+
+    explicit SpatialGrid(float cellSize = 4.0f) : cell_(cellSize) {}
+    float cellSize() const { return cell_; }
+    /// Empties the grid and changes the cell size (callers insert everything again).
+    void reset(float cellSize);
+
+    /// Whether bounds can go into cells: finite and within the coordinate range.
+    bool fits(const Bounds& b) const;
+    /// The cells `b` touches; with `flat` the z range is the single layer 0 (the 2-D grid).
+    CellRange rangeOf(const Bounds& b, bool flat) const;
+    int32_t cellOf(float v) const;
+
+    void insert(uint32_t id, const CellRange& r);
+    void remove(uint32_t id, const CellRange& r);
+    const std::vector<uint32_t>* cell(int32_t x, int32_t y, int32_t z) const;
+    std::size_t occupiedCells() const { return cells_.size(); }
+
+    template <class F> void forEachInRange(const CellRange& r, F&& f) const {
+        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                    if (auto* c = cell(x, y, z))
+                        for (uint32_t id : *c) f(id);
+    }
+
+private:
+    static uint64_t key(int32_t x, int32_t y, int32_t z) {
+        return (uint64_t(uint32_t(x + kMaxCell + 1)) << 42) | (uint64_t(uint32_t(y + kMaxCell + 1)) << 21) |
+               uint64_t(uint32_t(z + kMaxCell + 1));
+    }
+    float cell_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+};
+
+} // namespace engine
