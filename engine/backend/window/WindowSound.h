@@ -15,8 +15,9 @@ public:
     /// Connects the world's audio service to this device (once per world).
     void sync(World& world);
 
+    struct Mixer;  ///< the device's voices, shared with the audio callback
+
 private:
-    struct Mixer;
     std::shared_ptr<Mixer> mixer_;
     World* connected_ = nullptr;
 };

@@ -1,0 +1,70 @@
+#include "engine/backend/window/WindowInput.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "engine/World.h"
+#include "engine/services/Device.h"
+
+namespace engine {
+
+namespace {
+// Engine key names for SDL keys: letters, digits, space, escape, arrows, function keys.
+std::string keyName(int k) {
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('a' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
+    switch (k) {
+    case SDLK_SPACE: return "space";
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_RETURN: return "return";
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_F1: return "f1";
+    case SDLK_F11: return "f11";
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+    default: return {};
+    }
+}
+} // namespace
+
+void windowKey(World& world, int sdlKey, bool down) {
+    std::string name = keyName(sdlKey);
+    (void)world;
+    (void)down;
+    (void)name;
+}
+
+void windowText(World& world, const char* utf8) {
+    (void)world;
+    (void)utf8;
+}
+
+void windowPointerMove(World& world, float x, float y) {
+    (void)world;
+    (void)x;
+    (void)y;
+}
+
+void windowPointerButton(World& world, float x, float y, bool down) {
+    (void)world;
+    (void)x;
+    (void)y;
+    (void)down;
+}
+
+void windowScreenSize(World& world, int w, int h) {
+    (void)world;
+    (void)w;
+    (void)h;
+}
+
+bool windowQuitRequested(World& world) {
+    auto* d = world.service<Device>();
+    return d && d->quitRequested();
+}
+
+} // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// SDL events handed to the engine: keys by name, the mouse as a finger, the screen size, and the
+// game's request to quit.
+namespace engine {
+class World;
+void windowKey(World& world, int sdlKey, bool down);
+void windowText(World& world, const char* utf8);
+void windowPointerMove(World& world, float x, float y);
+void windowPointerButton(World& world, float x, float y, bool down);
+void windowScreenSize(World& world, int w, int h);
+bool windowQuitRequested(World& world);
+/// Loads the UI font (DejaVu Sans) into Dear ImGui.
+void loadUiFonts();
+} // namespace engine
