@@ -1,0 +1,42 @@
+// The window backend as the executable sees it: an App that opens the SDL window, runs the game
+// on the real clock, and renders every scripted frame.
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/backend/window/WindowApp.h"
+
+namespace engine {
+
+namespace {
+
+class WindowBackend final : public App {
+public:
+    const char* name() const override { return "window"; }
+
+    bool open(World& /*world*/, std::string& err) override {
+        return window_.open(WindowOptions{}, err);
+    }
+
+    void stepFrames(World& world, int n) override {
+        for (int i = 0; i < n; ++i) window_.step(world, World::kHeadlessFrame);
+    }
+
+    bool screenshot(World& /*world*/, const std::filesystem::path& file, std::string& err) override {
+        return window_.screenshot(file, err);
+    }
+
+    int play(World& world, const AppOptions& /*opts*/) override { return window_.run(world); }
+    bool rendersFrames() const override { return true; }
+
+private:
+    WindowApp window_;
+};
+
+const bool registered = (registerWindowApp([] {
+                             auto app = std::make_unique<WindowBackend>();
+                             return std::unique_ptr<App>(std::move(app));
+                         }),
+                         true);
+
+} // namespace
+} // namespace engine
