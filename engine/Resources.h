@@ -17,6 +17,7 @@ public:
     void add(std::shared_ptr<Resource> r);
     /// Replaces the scene file's own resources.
     void setSceneLayer(std::map<std::string, std::shared_ptr<Resource>> layer) { scene_ = std::move(layer); }
+    const std::map<std::string, std::shared_ptr<Resource>>& sceneLayer() const { return scene_; }
     std::shared_ptr<Resource> find(const std::string& name, std::optional<ResourceKind> kind = std::nullopt) const;
     template <class R>
     std::shared_ptr<R> get(const std::string& name) const {

@@ -19,6 +19,11 @@ struct SceneFileInfo {
 /// Registers the file's own templates and resources for the scene's lifetime.
 bool loadSceneFile(World& world, const std::filesystem::path& file, std::string& err, SceneFileInfo* info = nullptr);
 
+/// The same from text already in memory; `fileLabel` names it in errors and `baseDir` is where
+/// its relative "file" resource entries are looked up.
+bool loadSceneJson(World& world, const std::string& text, const std::string& fileLabel, std::string& err,
+                   SceneFileInfo* info = nullptr, const std::filesystem::path& baseDir = {});
+
 /// Reads a file's "scene" name without building it.
 std::optional<std::string> sceneNameOfFile(const std::filesystem::path& file, std::string& err);
 

@@ -23,8 +23,16 @@ struct JsonRefContext {
 /// Converts `j` to a value of type `t`. False, with the reason in `err` (a dangling reference,
 /// a wrong value type), when it does not fit. `{"ref": P}`, `{"ref": P, "component": T}`,
 /// `{"resource": N}`, arrays for vectors/quaternions/colours, objects for records and maps.
+/// With `where`, the JSON path of the offending part inside `j` (e.g. "[2].target") is written
+/// there and `err` holds the bare reason; without it the path leads the reason.
 bool valueFromJson(const nlohmann::json& j, const TypeDesc& t, const JsonRefContext& ctx, Value& out,
-                   std::string& err);
+                   std::string& err, std::string* where = nullptr);
+
+/// A JSON value's kind in words, for error messages ("a string", "an array of 2", ...).
+std::string describeJson(const nlohmann::json& j);
+/// JSON path helpers: `base.key` (or `base["odd key"]`) and `base[i]`.
+std::string jsonPathKey(const std::string& base, const std::string& key);
+std::string jsonPathIndex(const std::string& base, std::size_t i);
 
 /// The script runner's reading of a value: object references as absolute paths, component
 /// references as {"path", "component"}, resources as their names, enums as integers, vectors
