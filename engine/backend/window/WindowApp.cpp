@@ -14,8 +14,10 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/services/MoviePlayer.h"
 #include "engine/backend/window/Draw.h"
 #include "engine/backend/window/GlRenderer.h"
+#include "engine/backend/window/MovieDecoder.h"
 #include "engine/backend/window/WindowInput.h"
 #include "engine/backend/window/WindowSound.h"
 
@@ -28,6 +30,10 @@ struct WindowApp::Impl {
     SDL_GLContext gl = nullptr;
     gl::GlRenderer renderer;
     WindowSound sound;
+    MovieDecoder movie;
+    unsigned movieTexture = 0;
+    uint64_t movieSerial = 0;
+    World* movieWorld = nullptr;
     bool imgui = false;
     bool inspector = false;
     bool minimized = false;
@@ -36,6 +42,9 @@ struct WindowApp::Impl {
     WindowOptions opts;
 
     ~Impl() {
+        if (movieWorld == World::current() && movieWorld)
+            if (auto* p = movieWorld->service<MoviePlayer>(); p && p->backend == &movie) p->backend = nullptr;
+        if (movieTexture) glDeleteTextures(1, &movieTexture);
         if (imgui) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -96,6 +105,42 @@ struct WindowApp::Impl {
         windowScreenSize(world, w, h);
     }
 
+    void connect(World& world) {
+        sound.sync(world);
+        if (movieWorld != &world)
+            if (auto* p = world.service<MoviePlayer>()) {
+                p->backend = &movie;
+                movieWorld = &world;
+            }
+    }
+
+    // The playing movie, letterboxed over everything else.
+    void drawMovie(World& world, int w, int h) {
+        auto* p = world.service<MoviePlayer>();
+        if (!p || !p->playing() || p->backend != &movie) return;
+        const std::vector<uint8_t>* px = movie.frameAt(p->elapsed());
+        if (!px || movie.width() <= 0) return;
+        if (!movieTexture) {
+            glGenTextures(1, &movieTexture);
+            glBindTexture(GL_TEXTURE_2D, movieTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            movieSerial = 0;
+        }
+        glBindTexture(GL_TEXTURE_2D, movieTexture);
+        if (movie.frameSerial() != movieSerial) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, movie.width(), movie.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         px->data());
+            movieSerial = movie.frameSerial();
+        }
+        float s = std::min(float(w) / float(movie.width()), float(h) / float(movie.height()));
+        float mw = float(movie.width()) * s, mh = float(movie.height()) * s;
+        ImDrawList* dl = ImGui::GetForegroundDrawList();
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(float(w), float(h)), IM_COL32(0, 0, 0, 255));
+        ImVec2 a((float(w) - mw) / 2, (float(h) - mh) / 2);
+        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(movieTexture)), a, ImVec2(a.x + mw, a.y + mh));
+    }
+
     void render(World& world) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
@@ -105,6 +150,7 @@ struct WindowApp::Impl {
         ImGui::NewFrame();
         drawScene(world, renderer, w, h);
         drawUi(world, w, h);
+        drawMovie(world, w, h);
         if (inspector) drawInspector(world, inspector);
         ImGui::Render();
         glViewport(0, 0, w, h);
@@ -171,8 +217,8 @@ bool WindowApp::open(const WindowOptions& opts, std::string& err) {
 }
 
 void WindowApp::step(World& world, double dt) {
+    impl_->connect(world);
     impl_->pumpEvents(world);
-    impl_->sound.sync(world);
     world.frame(dt);
     impl_->render(world);
     SDL_GL_SwapWindow(impl_->window);
@@ -193,8 +239,8 @@ int WindowApp::run(World& world) {
         }
         double dt = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
+        impl_->connect(world);
         impl_->pumpEvents(world);
-        impl_->sound.sync(world);
         world.frame(std::min(dt, 0.25));
         impl_->render(world);
         SDL_GL_SwapWindow(impl_->window);

@@ -1,0 +1,51 @@
+// Renders 2,000 lit boxes at 1280×720 through the window backend (software OpenGL here).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
+#include "engine/World.h"
+#include "engine/backend/window/Draw.h"
+#include "engine/backend/window/GlRenderer.h"
+#include "engine/backend/window/WindowApp.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+void BM_Render2000Boxes(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::World world;
+    engine::WindowApp app;
+    std::string err;
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    if (!app.open(o, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    auto* cam = world.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->setPosition({0, 40, -60});
+    cam->setEulerAngles({35, 0, 0});
+    cam->addComponent<engine::Camera>();
+    world.createObject("Sun")->addComponent<engine::Light>();
+    for (int i = 0; i < 2000; ++i) {
+        auto* b = world.createObject("Box");
+        b->setPosition({float(i % 50) * 2.0f - 50, 0, float(i / 50) * 2.0f});
+        auto* m = b->addComponent<engine::MeshRenderer>();
+        m->color = {0.3f + 0.0003f * float(i), 0.5f, 0.7f, 1};
+    }
+    for (auto _ : state) {
+        app.step(world, engine::World::kHeadlessFrame);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Render2000Boxes)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
