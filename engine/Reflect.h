@@ -268,6 +268,20 @@ struct Convert<std::vector<T>> {
     }
 };
 
+/// An optional value: none reads and writes as null (operations that answer "none").
+template <class T>
+struct Convert<std::optional<T>> {
+    static TypeDesc type() { return Convert<T>::type(); }
+    static Value to(const std::optional<T>& x) { return x ? Convert<T>::to(*x) : Value(); }
+    static bool from(const Value& v, std::optional<T>& out, std::string& err) {
+        if (v.isNull()) { out.reset(); return true; }
+        T tmp{};
+        if (!Convert<T>::from(v, tmp, err)) return false;
+        out = std::move(tmp);
+        return true;
+    }
+};
+
 template <class T>
 struct Convert<std::map<std::string, T>> {
     static TypeDesc type() {
