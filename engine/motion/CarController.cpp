@@ -1,0 +1,134 @@
+#include "engine/motion/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/World.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+void CarController::bind(Binder<CarController>& b) {
+    b.field("throttle", &CarController::throttle)
+        .field("brake", &CarController::brake)
+        .field("steer", &CarController::steer)
+        .field("maxSpeed", &CarController::maxSpeed)
+        .field("maxReverseSpeed", &CarController::maxReverseSpeed)
+        .field("acceleration", &CarController::acceleration)
+        .field("brakeDeceleration", &CarController::brakeDeceleration)
+        .field("coastDeceleration", &CarController::coastDeceleration)
+        .field("turnRate", &CarController::turnRate)
+        .field("gravity", &CarController::gravity)
+        .field("bumperDistance", &CarController::bumperDistance)
+        .field("useKeyboard", &CarController::useKeyboard)
+        .property<float>("speed", [](const CarController& c) { return c.speed(); })
+        .property<bool>("grounded", [](const CarController& c) { return c.grounded(); })
+        .method("setThrottle", &CarController::setThrottle)
+        .method("setBrake", &CarController::setBrake)
+        .method("setSteer", &CarController::setSteer)
+        .method("stopNow", &CarController::stopNow);
+}
+RR_REGISTER(CarController)
+
+namespace {
+// Rays start this far above the pivot so the ground under the wheels is not inside them.
+constexpr float kProbeHeight = 0.5f;
+// Ground this close below the wheels holds the truck (slopes and small steps).
+constexpr float kSnapDistance = 0.3f;
+// Speeds below this are a standstill.
+constexpr float kStopped = 1e-3f;
+
+float approach(float v, float target, float step) {
+    return v < target ? std::min(v + step, target) : std::max(v - step, target);
+}
+} // namespace
+
+void CarController::setThrottle(float v) { throttle = std::clamp(v, -1.0f, 1.0f); }
+void CarController::setBrake(float v) { brake = std::clamp(v, 0.0f, 1.0f); }
+void CarController::setSteer(float v) { steer = std::clamp(v, -1.0f, 1.0f); }
+
+void CarController::stopNow() {
+    speed_ = 0;
+    fallSpeed_ = 0;
+}
+
+void CarController::readKeyboard() {
+    // The arrow keys drive through the input service once the keyboard is wired to it.
+}
+
+void CarController::fixedUpdate() {
+    if (useKeyboard) readKeyboard();
+    const float dt = float(world().deltaTime());
+    if (dt <= 0) return;
+    const float t = std::clamp(throttle, -1.0f, 1.0f);
+    const float b = std::clamp(brake, 0.0f, 1.0f);
+    const float s = std::clamp(steer, -1.0f, 1.0f);
+
+    // Speed: the throttle sets a target share of the top speed; brake and drag pull toward 0.
+    if (b > 0) speed_ = approach(speed_, 0, brakeDeceleration * b * dt);
+    if (t > 0 && speed_ >= -kStopped) {
+        float target = maxSpeed * t;
+        speed_ = approach(speed_, target, (speed_ < target ? acceleration * t : coastDeceleration) * dt);
+    } else if (t < 0 && speed_ <= kStopped) {
+        float target = -maxReverseSpeed * -t;
+        speed_ = approach(speed_, target, (speed_ > target ? acceleration * -t : coastDeceleration) * dt);
+    } else if (t != 0) {
+        // Throttle against the motion brakes first.
+        speed_ = approach(speed_, 0, brakeDeceleration * std::fabs(t) * dt);
+    } else if (b == 0) {
+        speed_ = approach(speed_, 0, coastDeceleration * dt);
+    }
+
+    GameObject& go = gameObject();
+    // Turning follows the wheels: none at a standstill, reversed when backing up.
+    const float turnShare = std::clamp(speed_ / 5.0f, -1.0f, 1.0f);
+    Vec3 euler = go.eulerAngles();
+    float yaw = euler.y + s * turnRate * turnShare * dt;
+    Quat rot = Quat::euler(0, yaw, 0);
+    Vec3 pos = go.position();
+    Vec3 heading = rot * Vec3::forward();
+
+    Physics* physics = world().service<Physics>();
+    float move = speed_ * dt;
+    blocked_ = false;
+    if (physics && std::fabs(move) > 0) {
+        Vec3 dir = move > 0 ? heading : -heading;
+        RaycastHit hit;
+        float reach = std::fabs(move) + bumperDistance;
+        if (physics->raycast(pos + Vec3::up() * kProbeHeight, dir, reach, hit, &go)) {
+            float room = std::max(0.0f, hit.distance - bumperDistance);
+            if (room < std::fabs(move)) {
+                move = move > 0 ? room : -room;
+                speed_ = 0;
+                blocked_ = true;
+            }
+        }
+    }
+    pos += heading * move;
+
+    if (physics) {
+        RaycastHit ground;
+        float fall = std::max(fallSpeed_ + gravity * dt, 0.0f) * dt;
+        if (physics->raycast(pos + Vec3::up() * kProbeHeight, Vec3::down(), kProbeHeight + kSnapDistance + fall,
+                             ground, &go)) {
+            pos.y = ground.point.y;
+            fallSpeed_ = 0;
+            grounded_ = true;
+        } else {
+            fallSpeed_ += gravity * dt;
+            pos.y -= fallSpeed_ * dt;
+            grounded_ = false;
+        }
+    }
+
+    Quat full = Quat::euler(euler.x, yaw, euler.z);
+    if (auto* body = go.getComponent<Rigidbody>(); body && body->isKinematic) {
+        body->movePosition(pos);
+        body->moveRotation(full);
+    } else {
+        go.setPosition(pos);
+        go.setRotation(full);
+    }
+}
+
+} // namespace engine
