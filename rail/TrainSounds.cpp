@@ -1,0 +1,127 @@
+#include "rail/TrainSounds.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "engine/Resources.h"
+
+namespace Ostrel::Ferrawick {
+
+RR_REGISTER_SERVICE(TrainSounds, 50)
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+/// Deterministic white noise in [-1, 1].
+struct Noise {
+    uint32_t s = 0x9e3779b9u;
+    float next() {
+        s = s * 1664525u + 1013904223u;
+        return float(s >> 8) / float(1u << 23) - 1.0f;
+    }
+};
+
+/// A one-pole low-pass filter.
+struct LowPass {
+    float a, y = 0;
+    explicit LowPass(double cutoff) : a(float(1.0 - std::exp(-kTwoPi * cutoff / TrainSounds::kSampleRate))) {}
+    float operator()(float x) { return y += a * (x - y); }
+};
+
+/// Attack-hold-release envelope over a clip of `len` seconds.
+float envelope(double t, double len, double attack, double release) {
+    if (t < attack) return float(t / attack);
+    if (t > len - release) return float(std::max(0.0, (len - t) / release));
+    return 1.0f;
+}
+
+engine::AudioClipRef render(const char* name, double seconds, const std::function<float(double)>& sample) {
+    auto clip = engine::Resources::makeClip(name, seconds);
+    const auto n = std::size_t(seconds * TrainSounds::kSampleRate);
+    clip->sampleRate = TrainSounds::kSampleRate;
+    clip->samples.resize(n);
+    float peak = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        clip->samples[i] = sample(double(i) / TrainSounds::kSampleRate);
+        peak = std::max(peak, std::fabs(clip->samples[i]));
+    }
+    if (peak > 0)
+        for (float& s : clip->samples) s *= 0.8f / peak;
+    clip->duration = double(n) / TrainSounds::kSampleRate;
+    return clip;
+}
+
+// Diesel hum: every partial and the beat of the cylinders complete whole cycles in the clip's 2 s,
+// so the loop has no seam.
+engine::AudioClipRef running() {
+    return render(TrainSounds::kRunning, 2.0, [](double t) {
+        const double f0 = 45.0;
+        double s = 0;
+        for (int h = 1; h <= 6; ++h) s += std::sin(kTwoPi * f0 * h * t + h * 0.7) / h;
+        const double chug = 0.65 + 0.35 * std::pow(0.5 + 0.5 * std::sin(kTwoPi * 6.0 * t), 3.0);
+        return float(s * chug);
+    });
+}
+
+// Two-tone air horn: rich (sawtooth-like) tones a minor third apart, with a short swell.
+engine::AudioClipRef horn() {
+    return render(TrainSounds::kHorn, 1.6, [](double t) {
+        double s = 0;
+        for (double f : {311.1, 370.0})
+            for (int h = 1; h <= 8; ++h) s += std::sin(kTwoPi * f * h * t) / h;
+        return float(s * envelope(t, 1.6, 0.06, 0.25));
+    });
+}
+
+// Brake squeal: a wavering high tone over a falling hiss of the brake blocks.
+engine::AudioClipRef stopping() {
+    Noise noise;
+    LowPass hiss(3000.0);
+    return render(TrainSounds::kStopping, 2.5, [noise, hiss](double t) mutable {
+        const double wobble = 2.0 * std::sin(kTwoPi * 5.5 * t);  // vibrato of the squeal
+        const double squeal = std::sin(kTwoPi * 2650.0 * t + wobble) + 0.4 * std::sin(kTwoPi * 5300.0 * t + 2 * wobble);
+        const float air = hiss(noise.next());
+        const double fade = std::exp(-t * 0.9);
+        return float((0.35 * squeal + 1.2 * air) * fade * envelope(t, 2.5, 0.08, 0.4));
+    });
+}
+
+// Door chime (two falling tones) followed by the hiss of the door engines.
+engine::AudioClipRef doors() {
+    Noise noise;
+    LowPass hiss(5000.0);
+    return render(TrainSounds::kDoors, 1.8, [noise, hiss](double t) mutable {
+        double s = 0;
+        if (t < 0.6) s += std::sin(kTwoPi * 660.0 * t) * std::exp(-t * 5.0);
+        if (t >= 0.35) s += std::sin(kTwoPi * 550.0 * (t - 0.35)) * std::exp(-(t - 0.35) * 5.0);
+        const float air = hiss(noise.next());
+        if (t > 0.8) s += 0.5 * air * envelope(t - 0.8, 1.0, 0.05, 0.6);
+        return float(s);
+    });
+}
+
+// Pulling away: the hum rising in pitch and strength.
+engine::AudioClipRef going() {
+    return render(TrainSounds::kGoing, 1.5, [](double t) {
+        const double phase = 40.0 * t + 10.0 * t * t;  // 40 Hz rising to 70 Hz
+        double s = 0;
+        for (int h = 1; h <= 5; ++h) s += std::sin(kTwoPi * phase * h) / h;
+        return float(s * (0.4 + 0.6 * t / 1.5) * envelope(t, 1.5, 0.1, 0.2));
+    });
+}
+
+} // namespace
+
+const std::vector<engine::AudioClipRef>& TrainSounds::clips() {
+    static const std::vector<engine::AudioClipRef> all{running(), horn(), stopping(), doors(), going()};
+    return all;
+}
+
+TrainSounds::TrainSounds() {
+    if (engine::World* w = engine::World::current())
+        for (const auto& clip : clips()) w->resources().add(clip);
+}
+
+} // namespace Ostrel::Ferrawick
