@@ -1,0 +1,215 @@
+// Generates the game's assets: synthesised sounds (WAV), simple UI images (PNG) and the short
+// splash movies (MP4). Nothing is drawn or recorded by hand; run by the build into build/assets/.
+//
+//   make_assets OUTPUT_DIR
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTau = 6.283185307179586;
+
+void writeWav(const fs::path& file, const std::vector<float>& samples) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t data = uint32_t(samples.size() * 2);
+    out.write("RIFF", 4); u32(36 + data); out.write("WAVE", 4);
+    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
+    out.write("data", 4); u32(data);
+    for (float s : samples) {
+        auto v = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32000.0f));
+        u16(uint16_t(v));
+    }
+}
+
+std::vector<float> synth(double seconds, const std::function<double(double)>& f) {
+    std::vector<float> s(std::size_t(seconds * kRate));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = float(f(double(i) / kRate));
+    return s;
+}
+
+double envelope(double t, double attack, double length) {
+    if (t < attack) return t / attack;
+    return std::max(0.0, 1.0 - (t - attack) / std::max(length - attack, 1e-3));
+}
+
+void makeSounds(const fs::path& dir) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    writeWav(dir / "click.wav", synth(0.06, [](double t) { return std::sin(kTau * 1800 * t) * std::exp(-t * 80) * 0.8; }));
+    writeWav(dir / "horn.wav", synth(1.2, [](double t) {
+        double e = envelope(t, 0.05, 1.2);
+        return e * 0.3 * (std::sin(kTau * 311 * t) + std::sin(kTau * 370 * t) + 0.5 * std::sin(kTau * 466 * t));
+    }));
+    writeWav(dir / "brake.wav", synth(1.6, [&](double t) {
+        double e = envelope(t, 0.1, 1.6);
+        return e * (0.25 * std::sin(kTau * (2400 + 300 * std::sin(kTau * 3 * t)) * t) + 0.15 * noise(rng));
+    }));
+    writeWav(dir / "doors.wav", synth(1.4, [&](double t) {
+        double hiss = t < 0.6 ? 0.3 * noise(rng) * envelope(t, 0.05, 0.6) : 0;
+        double thump = t > 1.2 ? std::sin(kTau * 90 * t) * std::exp(-(t - 1.2) * 30) : 0;
+        return hiss + 0.7 * thump;
+    }));
+    // A loop of exactly 2 s so it repeats without a seam.
+    writeWav(dir / "engine_running.wav", synth(2.0, [&](double t) {
+        double pulse = 0.5 + 0.5 * std::sin(kTau * 6 * t);
+        return 0.35 * std::sin(kTau * 55 * t) * (0.6 + 0.4 * pulse) + 0.15 * std::sin(kTau * 110 * t) + 0.04 * noise(rng);
+    }));
+    auto music = [](const std::vector<double>& roots, double bpm) {
+        double beat = 60.0 / bpm;
+        double bar = beat * 4;
+        return synth(bar * double(roots.size()), [=](double t) {
+            auto chord = std::size_t(t / bar) % roots.size();
+            double r = roots[chord], tb = std::fmod(t, beat);
+            double pad = 0.12 * (std::sin(kTau * r * t) + std::sin(kTau * r * 1.25 * t) + std::sin(kTau * r * 1.5 * t));
+            double pluck = 0.2 * std::sin(kTau * r * 2 * t) * std::exp(-tb * 6);
+            return pad + pluck;
+        });
+    };
+    writeWav(dir / "music_menu.wav", music({220.0, 174.6, 196.0, 164.8}, 96));
+    writeWav(dir / "music_drive.wav", music({196.0, 246.9, 220.0, 261.6}, 120));
+}
+
+void writePng(const fs::path& file, int w, int h, const std::function<uint32_t(int, int)>& px) {
+    fs::create_directories(file.parent_path());
+    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = px(x, y);
+            uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
+            p[0] = uint8_t(c >> 24); p[1] = uint8_t(c >> 16); p[2] = uint8_t(c >> 8); p[3] = uint8_t(c);
+        }
+    stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4);
+}
+
+void makeImages(const fs::path& dir) {
+    // A rounded button, a panel, a coin, and a round knob for sliders.
+    auto rounded = [](int w, int h, int r, uint32_t fill) {
+        return [=](int x, int y) -> uint32_t {
+            int cx = std::clamp(x, r, w - 1 - r), cy = std::clamp(y, r, h - 1 - r);
+            double d = std::hypot(x - cx, y - cy);
+            if (d > r) return 0;
+            double edge = std::clamp(double(r) - d, 0.0, 1.0);
+            return (fill & 0xffffff00u) | uint32_t(double(fill & 0xff) * edge);
+        };
+    };
+    writePng(dir / "button.png", 256, 96, rounded(256, 96, 24, 0xffffffff));
+    writePng(dir / "panel.png", 256, 256, rounded(256, 256, 32, 0xffffffe6));
+    writePng(dir / "coin.png", 128, 128, [](int x, int y) -> uint32_t {
+        double d = std::hypot(x - 63.5, y - 63.5);
+        if (d > 62) return 0;
+        return d > 50 ? 0xd9a420ffu : 0xf5c842ffu;
+    });
+    writePng(dir / "knob.png", 64, 64, [](int x, int y) -> uint32_t {
+        return std::hypot(x - 31.5, y - 31.5) <= 30 ? 0xffffffffu : 0;
+    });
+}
+
+// A splash movie: a coloured field with a sweeping bar, `seconds` long at 25 frames a second.
+bool makeMovie(const fs::path& file, uint8_t r, uint8_t g, uint8_t b, double seconds) {
+    fs::create_directories(file.parent_path());
+    AVFormatContext* fmt = nullptr;
+    if (avformat_alloc_output_context2(&fmt, nullptr, "mp4", file.string().c_str()) < 0) return false;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    if (!codec) return false;
+    AVStream* st = avformat_new_stream(fmt, nullptr);
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    const int w = 320, h = 180, fps = 25;
+    c->width = w;
+    c->height = h;
+    c->time_base = AVRational{1, fps};
+    c->framerate = AVRational{fps, 1};
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->gop_size = 12;
+    c->bit_rate = 400000;
+    if (fmt->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(c, codec, nullptr) < 0) return false;
+    avcodec_parameters_from_context(st->codecpar, c);
+    st->time_base = c->time_base;
+    if (avio_open(&fmt->pb, file.string().c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (avformat_write_header(fmt, nullptr) < 0) return false;
+    AVFrame* frame = av_frame_alloc();
+    frame->format = c->pix_fmt;
+    frame->width = w;
+    frame->height = h;
+    av_frame_get_buffer(frame, 0);
+    AVPacket* pkt = av_packet_alloc();
+    auto drain = [&](AVFrame* f) {
+        avcodec_send_frame(c, f);
+        while (avcodec_receive_packet(c, pkt) == 0) {
+            av_packet_rescale_ts(pkt, c->time_base, st->time_base);
+            pkt->stream_index = st->index;
+            av_interleaved_write_frame(fmt, pkt);
+        }
+    };
+    auto Y = [](int R, int G, int B) { return uint8_t(std::clamp(0.257 * R + 0.504 * G + 0.098 * B + 16, 0.0, 255.0)); };
+    auto U = [](int R, int G, int B) { return uint8_t(std::clamp(-0.148 * R - 0.291 * G + 0.439 * B + 128, 0.0, 255.0)); };
+    auto V = [](int R, int G, int B) { return uint8_t(std::clamp(0.439 * R - 0.368 * G - 0.071 * B + 128, 0.0, 255.0)); };
+    const int frames = int(seconds * fps);
+    for (int i = 0; i < frames; ++i) {
+        av_frame_make_writable(frame);
+        int bar = int(double(i) / frames * w);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool lit = std::abs(x - bar) < 12 || (y > h / 2 - 4 && y < h / 2 + 4 && x < bar);
+                int R = lit ? 255 : r, G = lit ? 255 : g, B = lit ? 255 : b;
+                frame->data[0][y * frame->linesize[0] + x] = Y(R, G, B);
+                if (x % 2 == 0 && y % 2 == 0) {
+                    frame->data[1][(y / 2) * frame->linesize[1] + x / 2] = U(R, G, B);
+                    frame->data[2][(y / 2) * frame->linesize[2] + x / 2] = V(R, G, B);
+                }
+            }
+        frame->pts = i;
+        drain(frame);
+    }
+    drain(nullptr);
+    av_write_trailer(fmt);
+    avio_closep(&fmt->pb);
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&c);
+    avformat_free_context(fmt);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_assets OUTPUT_DIR\n");
+        return 2;
+    }
+    fs::path out = argv[1];
+    makeSounds(out / "Sounds");
+    makeImages(out / "UI");
+    struct Movie { const char* name; uint8_t r, g, b; };
+    const Movie movies[] = {{"Corvane", 30, 60, 140}, {"Hulst", 140, 40, 40}, {"Merrowin", 30, 120, 70},
+                            {"Sandivar", 160, 120, 30}, {"Tolpe", 90, 40, 130}};
+    for (const Movie& m : movies)
+        if (!makeMovie(out / "movies" / (std::string(m.name) + ".mp4"), m.r, m.g, m.b, 2.0)) {
+            std::fprintf(stderr, "make_assets: could not encode %s.mp4\n", m.name);
+            return 1;
+        }
+    return 0;
+}
