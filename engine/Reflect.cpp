@@ -70,6 +70,7 @@ std::string TypeDesc::describe() const {
     case TypeKind::Array: return (elem ? elem->describe() : "?") + "[]";
     case TypeKind::Record: return name;
     case TypeKind::Map: return "map of " + (elem ? elem->describe() : "?");
+    case TypeKind::Any: return "any";
     }
     return "?";
 }

@@ -59,7 +59,8 @@ struct Value {
 
 enum class TypeKind {
     Void, Bool, Int32, Int64, Float, Double, String, Char, Enum,
-    Vec2, Vec3, Quat, Color, Object, Component, Resource, Array, Record, Map
+    Vec2, Vec3, Quat, Color, Object, Component, Resource, Array, Record, Map,
+    Any  ///< a Value of any kind, kept as it comes (a widget binding's argument)
 };
 
 struct RecordInfo;
@@ -165,6 +166,14 @@ RR_CONVERT_PLAIN(Vec3, Vec3, "a 3-vector")
 RR_CONVERT_PLAIN(Quat, Quat, "a quaternion")
 RR_CONVERT_PLAIN(Color, Color, "a colour")
 #undef RR_CONVERT_PLAIN
+
+/// A field holding a value of any kind (JSON-like: null, bool, number, string, array, object,
+/// references): stored as given.
+template <> struct Convert<Value> {
+    static TypeDesc type() { return {TypeKind::Any}; }
+    static Value to(const Value& v) { return v; }
+    static bool from(const Value& v, Value& out, std::string&) { out = v; return true; }
+};
 
 template <> struct Convert<Ref<GameObject>> {
     static TypeDesc type() { return {TypeKind::Object}; }

@@ -44,6 +44,7 @@ std::string expectedText(const TypeDesc& t) {
     case TypeKind::Array: return "an array";
     case TypeKind::Record: return "an object with the fields of " + t.name;
     case TypeKind::Map: return "an object";
+    case TypeKind::Any: return "any value";
     default: break;
     }
     return "a value";
@@ -260,6 +261,10 @@ struct Converter {
             out = Value(std::move(r));
             return true;
         }
+        case TypeKind::Any:
+            // A value of any kind (a widget binding's argument): taken as it comes.
+            out = valueFromUntypedJson(j, ctx);
+            return true;
         case TypeKind::Record: {
             if (!j.is_object() || isRefObject(j) || isResourceObject(j) || !t.record) return mismatch(err, t, j);
             Value::Record r;
