@@ -166,14 +166,13 @@ double AudioSource::time() {
 
 void AudioSource::setTime(double seconds) {
     sync();
-    const AudioClipRef& c = main_.id ? main_.clip : clip;
-    double len = c ? clipLength(*c) : 0.0;
+    if (!main_.id) return;  // nothing playing: play() starts from the beginning anyway
+    double len = clipLength(*main_.clip);
     if (!(seconds >= 0 && seconds <= len)) {
         log("AudioSource.time on " + gameObject().path() + ": " + std::to_string(seconds) +
             " is outside the clip (0.." + std::to_string(len) + ")");
         seconds = std::clamp(seconds >= 0 ? seconds : 0.0, 0.0, len);
     }
-    if (!main_.id) return;  // nothing playing: play() starts from the beginning anyway
     main_.position = seconds;
     // The device restarts the voice at the new position.
     Audio* audio = world().service<Audio>();

@@ -108,6 +108,12 @@ TEST_F(AudioFixture, TimeFrozenByTimeScaleZeroOrPauseDoesNotCount) {
     s->play();
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.0, 1e-9);
+    // Seeking moves the end closer.
+    s->setTime(0.9);
+    w.runFrames(5);
+    EXPECT_TRUE(s->isPlaying());
+    w.runFrames(1);
+    EXPECT_FALSE(s->isPlaying());
 }
 
 TEST_F(AudioFixture, LoopPlaysUntilStoppedAndTimeWraps) {
