@@ -27,8 +27,8 @@ namespace {
 
 // ---------------------------------------------------------------- small helpers
 
-/// Keys starting with "_" or "//" are comments and ignored everywhere.
-bool isComment(const std::string& k) { return (!k.empty() && k[0] == '_') || k.rfind("//", 0) == 0; }
+/// Keys starting with "//" are comments and ignored everywhere ("_" starts real field names).
+bool isComment(const std::string& k) { return k.rfind("//", 0) == 0; }
 
 std::string joinPath(const std::string& base, const std::string& sub) {
     if (sub.empty()) return base;
@@ -443,8 +443,9 @@ private:
             if (!ti) return fail(at(cl, "type"), "unknown component type '" + type + "'");
             if (!ti->create) return fail(at(cl, "type"), "component type '" + type + "' cannot be created");
             // Fields are checked before the component exists, so a bad entry creates nothing.
+            // A key naming a field is that field even where it reads like a comment ("_gsh").
             for (auto& [k, v] : ce.items()) {
-                if (k == "type" || k == "enabled" || isComment(k)) continue;
+                if (k == "type" || k == "enabled" || (isComment(k) && !ti->field(k))) continue;
                 const FieldInfo* f = ti->field(k);
                 if (!f) return fail(at(cl, k), "unknown field '" + k + "' of " + type);
                 if (f->readOnly()) return fail(at(cl, k), "field '" + k + "' of " + type + " is read-only");
@@ -455,7 +456,7 @@ private:
             if (!c) return fail(at(cl, "type"), "component type '" + type + "' could not be added");
             if (ce.contains("enabled") && !ce["enabled"].get<bool>()) c->setEnabled(false);
             for (auto& [k, v] : ce.items()) {
-                if (k == "type" || k == "enabled" || isComment(k)) continue;
+                if (k == "type" || k == "enabled" || (isComment(k) && !ti->field(k))) continue;
                 jobs_.push_back({c, ti->field(k), &v, at(cl, k), scope});
             }
         }
