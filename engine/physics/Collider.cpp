@@ -6,9 +6,7 @@
 
 namespace engine {
 
-void Collider::bind(Binder<Collider>& b) {
-    b.field("isTrigger", &Collider::isTrigger);
-}
+void Collider::bind(Binder<Collider>& b) { b.field("isTrigger", &Collider::isTrigger); }
 RR_REGISTER(Collider)
 
 Bounds WorldShape::bounds() const {

@@ -24,12 +24,12 @@ struct Bounds {
 struct WorldShape {
     enum class Kind : uint8_t { Box, Sphere, Capsule, Box2D };
     Kind kind = Kind::Box;
-    Vec3 center;            ///< world centre
-    Quat rotation;          ///< box orientation
-    Vec3 axis[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};  ///< box axes (unit)
-    Vec3 half;              ///< box half extents (Box2D: x, y)
-    float radius = 0;       ///< sphere, capsule
-    Vec3 p0, p1;            ///< capsule segment ends (equal for a capsule no taller than its width)
+    Vec3 center;                                                 ///< world centre
+    Quat rotation;                                               ///< box orientation
+    Vec3 axis[3] = {Vec3::right(), Vec3::up(), Vec3::forward()}; ///< box axes (unit)
+    Vec3 half;                                                   ///< box half extents (Box2D: x, y)
+    float radius = 0;                                            ///< sphere, capsule
+    Vec3 p0, p1; ///< capsule segment ends (equal for a capsule no taller than its width)
     Bounds bounds() const;
 };
 
@@ -70,7 +70,7 @@ protected:
 private:
     friend class Physics;
     Physics* physics_ = nullptr;
-    uint32_t entry_ = 0;  ///< index of this collider's record in the physics tables
+    uint32_t entry_ = 0; ///< index of this collider's record in the physics tables
 };
 
 } // namespace engine

@@ -31,7 +31,7 @@ bool boxBox(const WorldShape& a, const WorldShape& b, float margin, Vec3* normal
     Vec3 bestAxis;
     auto test = [&](Vec3 axis, float bias) {
         float len = axis.magnitude();
-        if (len < 1e-4f) return true;  // parallel edges: the face axes decide
+        if (len < 1e-4f) return true; // parallel edges: the face axes decide
         axis = axis / len;
         float dist = dot(t, axis);
         float o = boxRadius(a, axis) + boxRadius(b, axis) + margin - std::fabs(dist);
@@ -46,7 +46,7 @@ bool boxBox(const WorldShape& a, const WorldShape& b, float margin, Vec3* normal
         if (!test(a.axis[i], 1.0f) || !test(b.axis[i], 1.0f)) return false;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (!test(cross(a.axis[i], b.axis[j]), 1.001f)) return false;  // faces win near ties
+            if (!test(cross(a.axis[i], b.axis[j]), 1.001f)) return false; // faces win near ties
     if (normalOut) *normalOut = bestAxis;
     if (depthOut) *depthOut = best;
     return true;
@@ -206,8 +206,14 @@ float distanceSegmentBox(const WorldShape& box, Vec3 a, Vec3 b, float* tOut) {
     float best = distancePointBox(box, lerp(a, b, tm));
     // The ends are candidates too (the minimum of a monotone stretch).
     float da = distancePointBox(box, a), db = distancePointBox(box, b);
-    if (da < best) { best = da; tm = 0; }
-    if (db < best) { best = db; tm = 1; }
+    if (da < best) {
+        best = da;
+        tm = 0;
+    }
+    if (db < best) {
+        best = db;
+        tm = 1;
+    }
     if (tOut) *tOut = tm;
     return best;
 }
@@ -219,10 +225,14 @@ bool overlap(const WorldShape& a, const WorldShape& b, float margin) {
     switch (a.kind) {
     case Kind::Box:
         switch (b.kind) {
-        case Kind::Box: return boxBox(a, b, margin, nullptr, nullptr);
-        case Kind::Sphere: return distancePointBox(a, b.center) <= b.radius + margin;
-        case Kind::Capsule: return distanceSegmentBox(a, b.p0, b.p1) <= b.radius + margin;
-        default: return false;
+        case Kind::Box:
+            return boxBox(a, b, margin, nullptr, nullptr);
+        case Kind::Sphere:
+            return distancePointBox(a, b.center) <= b.radius + margin;
+        case Kind::Capsule:
+            return distanceSegmentBox(a, b.p0, b.p1) <= b.radius + margin;
+        default:
+            return false;
         }
     case Kind::Sphere:
         if (b.kind == Kind::Sphere) return distance(a.center, b.center) <= a.radius + b.radius + margin;
@@ -235,7 +245,8 @@ bool overlap(const WorldShape& a, const WorldShape& b, float margin) {
         closestSegmentSegment(a.p0, a.p1, b.p0, b.p1, s, t);
         return distance(lerp(a.p0, a.p1, s), lerp(b.p0, b.p1, t)) <= a.radius + b.radius + margin;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -261,13 +272,16 @@ bool penetration(const WorldShape& a, const WorldShape& b, Vec3& normal, float& 
         return false;
     case Kind::Sphere:
         switch (b.kind) {
-        case Kind::Box: return sphereBoxPush(a.center, a.radius, b, normal, depth);
-        case Kind::Sphere: return sphereSpherePush(a.center, a.radius, b.center, b.radius, normal, depth);
+        case Kind::Box:
+            return sphereBoxPush(a.center, a.radius, b, normal, depth);
+        case Kind::Sphere:
+            return sphereSpherePush(a.center, a.radius, b.center, b.radius, normal, depth);
         case Kind::Capsule: {
             Vec3 q = lerp(b.p0, b.p1, closestOnSegment(b.p0, b.p1, a.center));
             return sphereSpherePush(a.center, a.radius, q, b.radius, normal, depth);
         }
-        default: return false;
+        default:
+            return false;
         }
     case Kind::Capsule:
         switch (b.kind) {
@@ -285,9 +299,11 @@ bool penetration(const WorldShape& a, const WorldShape& b, Vec3& normal, float& 
             closestSegmentSegment(a.p0, a.p1, b.p0, b.p1, s, t);
             return sphereSpherePush(lerp(a.p0, a.p1, s), a.radius, lerp(b.p0, b.p1, t), b.radius, normal, depth);
         }
-        default: return false;
+        default:
+            return false;
         }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -306,7 +322,7 @@ bool raycast(const WorldShape& s, Vec3 o, Vec3 d, float maxDistance, float& t, V
                 continue;
             }
             float t0 = (-h - oi) / di, t1 = (h - oi) / di;
-            float enterSign = -1;  // entering through the -h face
+            float enterSign = -1; // entering through the -h face
             if (t0 > t1) {
                 std::swap(t0, t1);
                 enterSign = 1;
@@ -319,7 +335,7 @@ bool raycast(const WorldShape& s, Vec3 o, Vec3 d, float maxDistance, float& t, V
             tFar = std::min(tFar, t1);
             if (tNear > tFar) return false;
         }
-        if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;  // inside, behind or too far
+        if (axis < 0 || tNear < 0 || tNear > maxDistance) return false; // inside, behind or too far
         t = tNear;
         Vec3 n;
         setComp(n, axis, sign);
@@ -366,12 +382,13 @@ bool raycast(const WorldShape& s, Vec3 o, Vec3 d, float maxDistance, float& t, V
                 bestN = (o + d * ts - c).normalized();
             }
         }
-        if (best > maxDistance) return false;
+        if (!std::isfinite(best) || best > maxDistance) return false;
         t = best;
         normal = bestN;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -398,9 +415,9 @@ bool contains2D(const WorldShape& s, float x, float y) {
     return std::fabs(dot(d, s.axis[0])) <= s.half.x + 1e-6f && std::fabs(dot(d, s.axis[1])) <= s.half.y + 1e-6f;
 }
 
-bool boundsOverlap(const Bounds& a, const Bounds& b, float margin) {
+bool boundsOverlap(const Bounds& a, const Bounds& b, float margin, bool ignoreZ) {
     return a.min.x <= b.max.x + margin && b.min.x <= a.max.x + margin && a.min.y <= b.max.y + margin &&
-           b.min.y <= a.max.y + margin && a.min.z <= b.max.z + margin && b.min.z <= a.max.z + margin;
+           b.min.y <= a.max.y + margin && (ignoreZ || (a.min.z <= b.max.z + margin && b.min.z <= a.max.z + margin));
 }
 
 } // namespace engine::geom

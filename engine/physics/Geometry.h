@@ -28,6 +28,7 @@ bool raycast(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, floa
 bool rayBounds(const Bounds& b, Vec3 origin, Vec3 dir, float& tEnter, float& tExit);
 /// Whether a point of the x-y plane lies in a 2-D box (edges included).
 bool contains2D(const WorldShape& s, float x, float y);
-bool boundsOverlap(const Bounds& a, const Bounds& b, float margin);
+/// Axis-aligned boxes within `margin`; 2-D shapes compare x and y only.
+bool boundsOverlap(const Bounds& a, const Bounds& b, float margin, bool ignoreZ = false);
 
 } // namespace engine::geom

@@ -71,13 +71,14 @@ void Physics::addCollider(Collider& c) {
     Entry& e = entries_[id];
     e = Entry{};
     e.collider = &c;
+    e.owner = &c.gameObject();
     e.serial = nextSerial_++;
     e.flat = c.is2D();
     c.physics_ = this;
     c.entry_ = id;
     ++liveCount_;
     dirty_ = true;
-    refreshEntry(id);
+    refreshEntry(id, true);
 }
 
 void Physics::removeCollider(Collider& c, bool report) {
@@ -166,34 +167,38 @@ uint32_t Physics::nextStamp() {
     return stamp_;
 }
 
-// A full pass is needed when something registered or left, or when any pose changed since the
-// last one (the world's pose epoch); `force` runs it anyway, so a fixed step also sees colliders
-// whose size fields were edited without a move.
+// A pass over every entry is needed when something registered or left, or when any pose
+// changed since the last pass (the world's pose epoch): then only pose versions are compared.
+// `force` (each fixed step) also compares the local shape fields, so a size edited without a
+// move is seen by the next step, and shrinks the covered bounds again.
 void Physics::refresh(bool force) {
     uint64_t epoch = world ? world->poseEpoch() : 0;
     if (!force && !dirty_ && epoch == seenEpoch_) return;
+    const bool full = force || dirty_;
     seenEpoch_ = epoch;
     dirty_ = false;
     for (uint32_t id = 0; id < entries_.size(); ++id)
-        if (entries_[id].collider) refreshEntry(id);
-    recomputeBounds();
+        if (entries_[id].collider) refreshEntry(id, full);
+    if (full) recomputeBounds();
 }
 
-void Physics::refreshEntry(uint32_t id) {
+void Physics::refreshEntry(uint32_t id, bool compareFields) {
     Entry& e = entries_[id];
-    Collider& c = *e.collider;
-    const GameObject& go = c.gameObject();
-    LocalShape local = c.localShape();
-    bool changed = go.poseVersion() != e.poseVersion || !(local == e.local) || !e.placed;
+    bool changed = e.owner->poseVersion() != e.poseVersion;
+    LocalShape local;
+    if (compareFields || changed) {
+        local = e.collider->localShape();
+        changed = changed || !(local == e.local);
+    }
     // Re-parenting bumps the pose version, so a pose check also catches a new body above.
     if (changed || e.bodyEpoch != bodyEpoch_) {
-        e.body = c.attachedRigidbody();
+        e.body = e.collider->attachedRigidbody();
         e.bodyEpoch = bodyEpoch_;
     }
     if (!changed) return;
-    e.poseVersion = go.poseVersion();
+    e.poseVersion = e.owner->poseVersion();
     e.local = local;
-    e.shape = c.computeShape();
+    e.shape = e.collider->computeShape();
     e.bounds = e.shape.bounds();
     place(id);
 }
@@ -204,8 +209,10 @@ void Physics::place(uint32_t id) {
     bool fits = grid.fits(e.bounds);
     CellRange range = fits ? grid.rangeOf(e.bounds, e.flat) : CellRange{};
     bool big = !fits || range.cellCount() > kMaxCellsPerEntry;
-    if (e.flat) unite(flatBounds_, haveFlatBounds_, e.bounds);
-    else if (!big) unite(gridBounds_, haveGridBounds_, e.bounds);
+    if (e.flat)
+        unite(flatBounds_, haveFlatBounds_, e.bounds);
+    else if (!big)
+        unite(gridBounds_, haveGridBounds_, e.bounds);
     if (big) {
         if (e.oversized) return;
         unplace(id);
@@ -231,14 +238,15 @@ void Physics::recomputeBounds() {
     haveGridBounds_ = haveFlatBounds_ = false;
     for (const Entry& e : entries_) {
         if (!e.collider) continue;
-        if (e.flat) unite(flatBounds_, haveFlatBounds_, e.bounds);
-        else if (e.placed) unite(gridBounds_, haveGridBounds_, e.bounds);
+        if (e.flat)
+            unite(flatBounds_, haveFlatBounds_, e.bounds);
+        else if (e.placed)
+            unite(gridBounds_, haveGridBounds_, e.bounds);
     }
 }
 
 // Every entry of one flatness whose cells meet `b` (each once), oversized ones included.
-template <class F>
-void Physics::candidates(const Bounds& b, bool flat, F&& f) {
+template <class F> void Physics::candidates(const Bounds& b, bool flat, F&& f) {
     uint32_t stamp = nextStamp();
     auto visit = [&](uint32_t id) {
         Entry& e = entries_[id];
@@ -363,13 +371,11 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                             const GameObject* ignoreHierarchy) {
     std::vector<RaycastHit> out;
-    rayQuery(origin, direction, maxDistance, ignoreHierarchy ? rootOf(ignoreHierarchy) : nullptr, false, &out,
-             nullptr);
+    rayQuery(origin, direction, maxDistance, ignoreHierarchy ? rootOf(ignoreHierarchy) : nullptr, false, &out, nullptr);
     return out;
 }
 
-template <class Test>
-std::vector<Collider*> Physics::overlapQuery(const Bounds& b, bool includeTriggers, Test&& test) {
+template <class Test> std::vector<Collider*> Physics::overlapQuery(const Bounds& b, bool includeTriggers, Test&& test) {
     refresh(false);
     std::vector<uint32_t> ids;
     candidates(b, false, [&](uint32_t id) {
@@ -504,7 +510,7 @@ void Physics::moveBodies() {
             logError("Rigidbody on " + go.path() + ": the velocity is not finite; it is set to zero");
             b->velocity = {};
         }
-        b->reportVelocity_ = b->velocity;  // before contact, so reports carry the impact speed
+        b->reportVelocity_ = b->velocity; // before contact, so reports carry the impact speed
         go.setPosition(go.position() + b->velocity * dt);
         auto it = own.find(b);
         if (it != own.end()) resolveContacts(*b, it->second);
@@ -523,7 +529,7 @@ void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own)
         Vec3 bestN;
         float bestDepth = 1e-6f;
         for (uint32_t id : own) {
-            refreshEntry(id);
+            refreshEntry(id, false);
             const WorldShape& mine = entries_[id].shape;
             Bounds mb = entries_[id].bounds;
             candidates(mb, false, [&](uint32_t other) {
@@ -543,23 +549,30 @@ void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own)
         float into = dot(body.velocity, bestN);
         if (into < 0) body.velocity -= bestN * into;
     }
-    for (uint32_t id : own) refreshEntry(id);
+    for (uint32_t id : own) refreshEntry(id, false);
 }
 
+// Only triggers and colliders of bodies can be in a pair, so only they look for partners; a
+// pair of two such colliders is taken from its earlier-registered side.
 void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
+    auto seeks = [](const Entry& e) { return e.collider->isTrigger || e.body; };
     for (uint32_t id = 0; id < entries_.size(); ++id) {
-        if (!entries_[id].collider) continue;
+        if (!entries_[id].collider || !seeks(entries_[id])) continue;
         Bounds q = grow(entries_[id].bounds, kContactOffset);
         candidates(q, entries_[id].flat, [&](uint32_t j) {
             const Entry& a = entries_[id];
             const Entry& b = entries_[j];
-            if (b.serial <= a.serial) return;  // each pair once, from its earlier side
+            if (j == id || (seeks(b) && b.serial < a.serial)) return;
             PairKind kind = pairKind(a, b);
             if (kind == PairKind::None) return;
             float margin = kind == PairKind::Collision ? kContactOffset : 0.0f;
-            if (!geom::boundsOverlap(a.bounds, b.bounds, margin)) return;
+            if (!geom::boundsOverlap(a.bounds, b.bounds, margin, a.flat)) return;
             bool touch = a.flat ? geom::overlap2D(a.shape, b.shape, margin) : geom::overlap(a.shape, b.shape, margin);
-            if (touch) out.push_back({{a.serial, b.serial}, {a.collider, b.collider, kind}});
+            if (!touch) return;
+            if (a.serial < b.serial)
+                out.push_back({{a.serial, b.serial}, {a.collider, b.collider, kind}});
+            else
+                out.push_back({{b.serial, a.serial}, {b.collider, a.collider, kind}});
         });
     }
     std::sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first < y.first; });
@@ -569,7 +582,7 @@ void Physics::onFixedStep() {
     if (!world) return;
     refresh(true);
     moveBodies();
-    refresh(true);
+    refresh(false); // poses only: what the bodies moved
 
     std::vector<std::pair<PairKey, Contact>> now;
     findPairs(now);
@@ -613,13 +626,18 @@ void Physics::onFixedStep() {
 void Physics::deliver(Event& e) {
     if (e.done) return;
     e.done = true;
-    if (e.phase != Phase::Exit) {
+    // An enter or a stay holds only while the pair is still in contact (a report to the first
+    // side may have removed either collider, which reported the exit already).
+    auto current = [&] {
+        if (e.phase == Phase::Exit) return true;
+        if (e.a->physics_ != this || e.b->physics_ != this) return false;
         auto it = contacts_.find(keyOf(*e.a, *e.b));
-        if (it == contacts_.end() || it->second.kind != e.kind) return;
-    }
+        return it != contacts_.end() && it->second.kind == e.kind;
+    };
+    if (!current()) return;
     Ref<Collider> a(e.a), b(e.b);
     deliverSide(e.phase, e.kind, *e.a, *e.b);
-    if (a && b) deliverSide(e.phase, e.kind, *e.b, *e.a);
+    if (a && b && current()) deliverSide(e.phase, e.kind, *e.b, *e.a);
 }
 
 // Tells one side of a pair: the components of the collider's object, then those of its body's
@@ -644,15 +662,27 @@ void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& 
             if (!c || !qualifies(*c)) continue;
             if (kind == PairKind::Trigger) {
                 switch (phase) {
-                case Phase::Enter: c->onTriggerEnter(other); break;
-                case Phase::Stay: c->onTriggerStay(other); break;
-                case Phase::Exit: c->onTriggerExit(other); break;
+                case Phase::Enter:
+                    c->onTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    c->onTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    c->onTriggerExit(other);
+                    break;
                 }
             } else {
                 switch (phase) {
-                case Phase::Enter: c->onCollisionEnter(col); break;
-                case Phase::Stay: c->onCollisionStay(col); break;
-                case Phase::Exit: c->onCollisionExit(col); break;
+                case Phase::Enter:
+                    c->onCollisionEnter(col);
+                    break;
+                case Phase::Stay:
+                    c->onCollisionStay(col);
+                    break;
+                case Phase::Exit:
+                    c->onCollisionExit(col);
+                    break;
                 }
             }
         }

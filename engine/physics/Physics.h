@@ -17,10 +17,13 @@
 //      earlier-registered side is told first: the components of the collider's object, then,
 //      when the collider belongs to a rigid body on another object, that object's components.
 //      Only active, enabled components of objects not waiting for destruction are told.
-// A collider that leaves (disabled, destroyed, its object deactivated) while in contact reports
-// the exit at once, from inside the call that removes it, to both sides as above (its own object's
-// components usually no longer qualify). A pair whose kind changes (isTrigger toggled, a body
-// added) exits as the old kind and enters as the new one in the same step.
+// A collider that leaves (disabled, destroyed, its object deactivated, a scene unloaded) while in
+// contact reports the exit at once, from inside the call that removes it, to both sides as above
+// (its own object's components usually no longer qualify); its reports still pending in the step
+// under way are dropped. A pair whose kind changes (isTrigger toggled, a body added) exits as the
+// old kind and enters as the new one in the same step.
+// Contact is simple: bodies do not turn, slide without friction, do not bounce, and are not swept
+// (a body moving more than a collider's thickness in one step can pass through it).
 #include <limits>
 #include <map>
 #include <vector>
@@ -31,16 +34,16 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/SpatialGrid.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
 /// What a collision report tells each side about the other.
 struct Collision {
-    Collider* collider = nullptr;       ///< the other collider
-    GameObject* gameObject = nullptr;   ///< the other collider's object
-    Vec3 relativeVelocity;              ///< the other side's velocity minus this side's (before contact)
+    Collider* collider = nullptr;     ///< the other collider
+    GameObject* gameObject = nullptr; ///< the other collider's object
+    Vec3 relativeVelocity;            ///< the other side's velocity minus this side's (before contact)
 };
 
 struct RaycastHit {
@@ -102,14 +105,15 @@ public:
     void removeBody(Rigidbody& b);
 
 private:
-    friend class Collider;  // removes itself quietly when destroyed without a disable
+    friend class Collider; // removes itself quietly when destroyed without a disable
     enum class PairKind : uint8_t { None, Trigger, Collision };
     enum class Phase : uint8_t { Exit, Enter, Stay };
-    using PairKey = std::pair<uint64_t, uint64_t>;  ///< registration serials, lower first
+    using PairKey = std::pair<uint64_t, uint64_t>; ///< registration serials, lower first
 
     /// One registered collider (a free slot has no collider).
     struct Entry {
         Collider* collider = nullptr;
+        const GameObject* owner = nullptr;
         uint64_t serial = 0;
         uint64_t poseVersion = ~uint64_t(0);
         uint64_t bodyEpoch = 0;
@@ -117,14 +121,14 @@ private:
         WorldShape shape;
         Bounds bounds;
         CellRange cells;
-        Rigidbody* body = nullptr;  ///< valid right after a refresh
-        uint32_t stamp = 0;         ///< visit mark of the query in progress
-        bool placed = false;        ///< listed in grid cells
-        bool oversized = false;     ///< listed in oversized_ instead
-        bool flat = false;          ///< 2-D
+        Rigidbody* body = nullptr; ///< valid right after a refresh
+        uint32_t stamp = 0;        ///< visit mark of the query in progress
+        bool placed = false;       ///< listed in grid cells
+        bool oversized = false;    ///< listed in oversized_ instead
+        bool flat = false;         ///< 2-D
     };
     struct Contact {
-        Collider* a;  ///< registered earlier
+        Collider* a; ///< registered earlier
         Collider* b;
         PairKind kind;
     };
@@ -137,7 +141,7 @@ private:
     };
 
     void refresh(bool force);
-    void refreshEntry(uint32_t id);
+    void refreshEntry(uint32_t id, bool compareFields);
     void place(uint32_t id);
     void unplace(uint32_t id);
     void recomputeBounds();
@@ -157,13 +161,13 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> oversized_;  ///< entries too large or too far for grid cells
-    std::vector<Rigidbody*> bodies_;   ///< registration order
+    std::vector<uint32_t> oversized_; ///< entries too large or too far for grid cells
+    std::vector<Rigidbody*> bodies_;  ///< registration order
     SpatialGrid grid3_, grid2_;
-    Bounds gridBounds_, flatBounds_;   ///< what the 3-D grid's cells and the 2-D colliders cover
+    Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover
     bool haveGridBounds_ = false, haveFlatBounds_ = false;
     std::map<PairKey, Contact> contacts_;
-    std::vector<Event> pending_;       ///< this step's reports while they go out
+    std::vector<Event> pending_; ///< this step's reports while they go out
     uint64_t nextSerial_ = 1;
     uint64_t seenEpoch_ = ~uint64_t(0);
     uint64_t bodyEpoch_ = 1;

@@ -20,8 +20,8 @@ public:
     /// Metres per second; integrated for dynamic bodies, ignored for kinematic ones.
     Vec3 velocity;
 
-    /// Moves the body to `position` in the next fixed step (at once if called inside one, before
-    /// physics runs): a kinematic body's velocity for collision reports follows from the move.
+    /// Moves the body to `position` when physics next runs (in the current step when called from
+    /// fixedUpdate); a kinematic body's velocity in collision reports follows from the move.
     void movePosition(Vec3 position);
     void moveRotation(Quat rotation);
     /// A force (newtons) applied over the next fixed step of a dynamic body.
@@ -29,9 +29,9 @@ public:
     /// An instant change of velocity of a dynamic body (newton seconds / mass).
     void addImpulse(Vec3 impulse);
 
-    /// The velocity used in collision reports: `velocity` for a dynamic body, the last step's
-    /// displacement over the step for a kinematic one.
-    Vec3 pointVelocity() const { return reportVelocity_; }
+    /// The velocity collision reports use: `velocity` before this step's contacts for a dynamic
+    /// body, the last step's displacement over the step for a kinematic one.
+    Vec3 contactVelocity() const { return reportVelocity_; }
 
     void onEnable() override;
     void onDisable() override;

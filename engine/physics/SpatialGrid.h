@@ -11,7 +11,7 @@ namespace engine {
 
 struct CellRange {
     int32_t lo[3] = {0, 0, 0};
-    int32_t hi[3] = {-1, -1, -1};  ///< inclusive; an empty range has hi < lo
+    int32_t hi[3] = {-1, -1, -1}; ///< inclusive; an empty range has hi < lo
     bool empty() const { return hi[0] < lo[0] || hi[1] < lo[1] || hi[2] < lo[2]; }
     uint64_t cellCount() const {
         if (empty()) return 0;
