@@ -426,6 +426,8 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::function<GameObject*(const GameObject&, GameObject*)> copyTree = [&](const GameObject& src, GameObject* dstParent) {
+        // The children as they were: a copy placed under its own original must not copy itself.
+        const std::vector<GameObject*> kids = src.children_;
         GameObject* dst = newObject(src.name, dstParent);
         dst->tag = src.tag;
         dst->activeSelf_ = src.activeSelf_;
@@ -444,7 +446,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
             map[c.get()] = cc;
             pairs.emplace_back(c.get(), cc);
         }
-        for (auto* ch : src.children_) copyTree(*ch, dst);
+        for (auto* ch : kids) copyTree(*ch, dst);
         return dst;
     };
     GameObject* copy = copyTree(original, parent);
@@ -454,6 +456,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         copy->localRot_ = original.rotation();
         copy->localScale_ = original.lossyScale();
     }
+    copy->markMoved();  // poses were written directly; pose caches must see the new objects
     for (auto& [src, dst] : pairs) {
         for (const FieldInfo* f : src->typeInfo().allFields()) {
             if (f->readOnly() || f->name == "enabled") continue;
@@ -461,8 +464,9 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
             if (!f->set(dst, remap(f->get(src), map), err))
                 logError("instantiate: " + src->typeInfo().name + "." + f->name + ": " + err);
         }
-        dst->onCopied(*src);
     }
+    // Every copy holds every field before any of them hears it was copied.
+    for (auto& [src, dst] : pairs) dst->onCopied(*src);
     endBuild({copy});
     return copy;
 }
