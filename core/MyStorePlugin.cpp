@@ -12,8 +12,10 @@ int wrap(int64_t v) { return static_cast<int>(static_cast<int32_t>(static_cast<u
 } // namespace
 
 void MyStorePlugin::awake() {
-    if (!instance) instance = this;
-    else if (instance.get() != this) world().destroy(&gameObject());  // a copy a later load brought along
+    if (!instance)
+        instance = this;
+    else if (instance.get() != this)
+        world().destroy(&gameObject()); // a copy a later load brought along
     world().dontDestroyOnLoad(&gameObject());
 }
 
@@ -53,7 +55,8 @@ void MyStorePlugin::generateEconomy() {
 
 void MyStorePlugin::addLevelRewardCoins() {
     _lvlRewardCoins.clear();
-    for (int i = 1; i <= totalLevels; ++i) _lvlRewardCoins.push_back(wrap(int64_t(coinsMulitplier) * (2 + 2 * int64_t(i))));
+    for (int i = 1; i <= totalLevels; ++i)
+        _lvlRewardCoins.push_back(wrap(int64_t(coinsMulitplier) * (2 + 2 * int64_t(i))));
 }
 
 void MyStorePlugin::addVehiclePrices() {
@@ -62,7 +65,7 @@ void MyStorePlugin::addVehiclePrices() {
     for (int i = 0; i < totalVehicles; ++i) {
         int64_t units = int64_t(step) * (i + 1);
         int price = units > 0 ? wrap(2000 * units) : 0;
-        _vehiclePricesList.push_back(price);  // appended: the list is not cleared first
+        _vehiclePricesList.push_back(price); // appended: the list is not cleared first
         engine::log("Price of Item at Index " + std::to_string(i) + " is " + std::to_string(price));
     }
 }

@@ -32,12 +32,12 @@ public:
     static inline engine::Ref<MyStorePlugin> instance;
 
     // ---- configuration
-    int coinsMulitplier = 1000;  ///< unit of the level reward table
-    int initialCoins = 0;        ///< balance reported while the store holds no "kTotalCoins"
-    int totalLevels = 10;        ///< levels the reward table covers
-    int totalVehicles = 4;       ///< prices generateEconomy generates
-    std::vector<int> _vehiclePricesList;  ///< price in coins of each vehicle index
-    std::vector<int> _lvlRewardCoins;     ///< reward table, one entry per level
+    int coinsMulitplier = 1000;          ///< unit of the level reward table
+    int initialCoins = 0;                ///< balance reported while the store holds no "kTotalCoins"
+    int totalLevels = 10;                ///< levels the reward table covers
+    int totalVehicles = 4;               ///< prices generateEconomy generates
+    std::vector<int> _vehiclePricesList; ///< price in coins of each vehicle index
+    std::vector<int> _lvlRewardCoins;    ///< reward table, one entry per level
 
     void awake() override;
 

@@ -50,35 +50,35 @@ struct TextKey {
 };
 
 // ---- coins and vehicle ownership
-inline constexpr IntKey unlockedTrain{"unlockedTrain", 0};             ///< highest unlocked locomotive, 0..7
-inline constexpr IntKey UnlockedTruck{MyStorePlugin::UnlockedTrucks, 0};  ///< highest unlocked truck, 0..5
+inline constexpr IntKey unlockedTrain{"unlockedTrain", 0};               ///< highest unlocked locomotive, 0..7
+inline constexpr IntKey UnlockedTruck{MyStorePlugin::UnlockedTrucks, 0}; ///< highest unlocked truck, 0..5
 
 // ---- selection handed from the menu to the gameplay scene
 /// Level number from 1; the train-progress test and a diagnostic line read it with default 0.
 inline constexpr IntKey Selected_level{"Selected_level", 1};
-inline constexpr IntKey Selected_Train{"Selected_Train", 0};          ///< locomotive index, 0..7
-inline constexpr IntKey SelectedTruck{MyStorePlugin::SelectedTruck, 0};  ///< truck index, 0..5
+inline constexpr IntKey Selected_Train{"Selected_Train", 0};            ///< locomotive index, 0..7
+inline constexpr IntKey SelectedTruck{MyStorePlugin::SelectedTruck, 0}; ///< truck index, 0..5
 
 // ---- career progress (highest playable level number; the rewarded-video test reads default 0)
 inline constexpr IntKey unlockedTruckLevels{MyStorePlugin::UnlockedTruckLevels, 1};
 inline constexpr IntKey unlockedTrainLevels{MyStorePlugin::UnlockedTrainLevels, 1};
 inline constexpr IntKey unlockedTrainTrucksLevels{MyStorePlugin::UnlockedTrainTruckLevels, 1};
 inline constexpr IntKey totalMillage_Train{"totalMillage_Train", 0};
-inline constexpr TextKey trainMillage{"trainMillage", ""};  ///< "Yes" once the mileage reward was paid
+inline constexpr TextKey trainMillage{"trainMillage", ""}; ///< "Yes" once the mileage reward was paid
 
 // ---- hand-over flags and prompts
-inline constexpr TextKey Coming_From_GP{"Coming_From_GP", ""};  ///< "Yes": entering the menu from a level
-inline constexpr IntKey unlockIt{"unlockIt", 0};                ///< 1: step the carousel once; 2 after
-inline constexpr IntKey ChartBoastPart{"ChartBoastPart", 0};    ///< 1: next menu advert rule shows one
+inline constexpr TextKey Coming_From_GP{"Coming_From_GP", ""}; ///< "Yes": entering the menu from a level
+inline constexpr IntKey unlockIt{"unlockIt", 0};               ///< 1: step the carousel once; 2 after
+inline constexpr IntKey ChartBoastPart{"ChartBoastPart", 0};   ///< 1: next menu advert rule shows one
 inline constexpr IntKey MM_Ad_Call{"MM_Ad_Call", 0};
-inline constexpr IntKey IS_FIRST_TIME{"IS_FIRST_TIME", 0};      ///< 1 once the welcome bonus was claimed
+inline constexpr IntKey IS_FIRST_TIME{"IS_FIRST_TIME", 0}; ///< 1 once the welcome bonus was claimed
 inline constexpr IntKey rateDialoug_show{"rateDialoug_show", 0};
-inline constexpr IntKey RATE_US{"RATE_US", 0};                  ///< written only
-inline constexpr IntKey COMING_FROM_GAMEPLAY{"COMING_FROM_GAMEPLAY", 0};  ///< written only
+inline constexpr IntKey RATE_US{"RATE_US", 0};                           ///< written only
+inline constexpr IntKey COMING_FROM_GAMEPLAY{"COMING_FROM_GAMEPLAY", 0}; ///< written only
 
 // ---- values of the running level
 inline constexpr FloatKey speedLimit{"speedLimit", 30.0f};
-inline constexpr TextKey ExcavatorLevel{"ExcavatorLevel", ""};  ///< written only
+inline constexpr TextKey ExcavatorLevel{"ExcavatorLevel", ""}; ///< written only
 
 // ---- settings (written only: at start the scene sets the volumes up)
 inline constexpr FloatKey savedVolume{"savedVolume", 0.0f};

@@ -231,10 +231,10 @@ void CommonStaticData::bind(engine::Binder<CommonStaticData>& b) {
         .staticMethod("readOneLineFromFile", &CommonStaticData::readOneLineFromFile)
         .staticMethod("getAllDirFiles", &CommonStaticData::getAllDirFiles)
         .staticMethod("deleteFile", &CommonStaticData::deleteFile)
-        .staticMethod("saveTexure",
-                      static_cast<void (*)(const std::string&, const std::vector<uint8_t>&)>(&CommonStaticData::saveTexure))
-        .staticMethod("saveTexure",
-                      static_cast<void (*)(const std::string&, const engine::TextureRef&)>(&CommonStaticData::saveTexure))
+        .staticMethod("saveTexure", static_cast<void (*)(const std::string&, const std::vector<uint8_t>&)>(
+                                        &CommonStaticData::saveTexure))
+        .staticMethod("saveTexure", static_cast<void (*)(const std::string&, const engine::TextureRef&)>(
+                                        &CommonStaticData::saveTexure))
         .staticMethod("getTextureFromFile", &CommonStaticData::getTextureFromFile)
         .staticMethod("getValueBetweenChar", &CommonStaticData::getValueBetweenChar)
         .staticMethod("RemoveNonAlphanumeric", &CommonStaticData::RemoveNonAlphanumeric);

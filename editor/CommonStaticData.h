@@ -47,8 +47,7 @@ public:
 
     /// The path of `fileName` in the data folder; none (with a log line naming `operation`) when
     /// there is no data folder or the name would leave it.
-    static std::optional<std::filesystem::path> pathInDataFolder(const std::string& fileName,
-                                                                 const char* operation);
+    static std::optional<std::filesystem::path> pathInDataFolder(const std::string& fileName, const char* operation);
     /// Raw bytes of a file; none (logged) when missing or unreadable.
     static std::optional<std::vector<uint8_t>> readBytes(const std::string& fileName, const char* operation);
     /// Replaces the file's contents; false (logged) when it cannot be written.

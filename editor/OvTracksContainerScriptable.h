@@ -13,16 +13,16 @@ namespace Ostrel::Ferrawick {
 /// One built-in track.
 struct TracksDataContainer {
     RR_RECORD(TracksDataContainer)
-    std::vector<std::string> TracksData;  ///< lines as in a track data file, without line feeds
-    std::string trackname;                ///< the name shown to the player
-    std::vector<uint8_t> bytes;           ///< the PNG thumbnail
+    std::vector<std::string> TracksData; ///< lines as in a track data file, without line feeds
+    std::string trackname;               ///< the name shown to the player
+    std::vector<uint8_t> bytes;          ///< the PNG thumbnail
 };
 
 class OvTracksContainerScriptable : public engine::Component {
     RR_COMPONENT(OvTracksContainerScriptable, engine::Component)
 public:
     std::vector<TracksDataContainer> tracksDataList;
-    int32_t activeTrackToPlay = 0;  ///< index into tracksDataList of the track to build next
+    int32_t activeTrackToPlay = 0; ///< index into tracksDataList of the track to build next
 };
 
 } // namespace Ostrel::Ferrawick

@@ -34,12 +34,12 @@ TEST_F(StorePluginTest, EmptyStoreReadsInitialCoins) {
     EXPECT_FALSE(store().has("kTotalCoins"));
     plugin->addCoins(500);
     EXPECT_EQ(store().getInt("kTotalCoins", -1), 1500);
-    plugin->initialCoins = 7;  // once stored, the default no longer matters
+    plugin->initialCoins = 7; // once stored, the default no longer matters
     EXPECT_EQ(plugin->getTotalCoins(), 1500);
-    plugin->setTotalCoins(-250);  // no bound is applied
+    plugin->setTotalCoins(-250); // no bound is applied
     EXPECT_EQ(plugin->getTotalCoins(), -250);
     plugin->setTotalCoins(INT_MAX);
-    plugin->addCoins(1);  // wraps as a 32-bit int does
+    plugin->addCoins(1); // wraps as a 32-bit int does
     EXPECT_EQ(plugin->getTotalCoins(), INT_MIN);
 }
 
@@ -49,11 +49,9 @@ TEST_F(StorePluginTest, PurchaseNeedsMoreThanThePrice) {
         int balance, index, result, balanceAfter;
     };
     const Case cases[] = {
-        {4000, 1, 0, 4000},  // exactly the price: not enough
-        {3999, 1, 0, 3999},
-        {4001, 1, 1, 1},
-        {20000, 2, 1, 12000},
-        {0, 0, 0, 0},        // vehicle 0 costs nothing, yet a zero balance is not above it
+        {4000, 1, 0, 4000}, // exactly the price: not enough
+        {3999, 1, 0, 3999},   {4001, 1, 1, 1},
+        {20000, 2, 1, 12000}, {0, 0, 0, 0}, // vehicle 0 costs nothing, yet a zero balance is not above it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "balance " << c.balance << " index " << c.index);
@@ -113,7 +111,7 @@ TEST_F(StorePluginTest, GenerateEconomyEdges) {
     struct Case {
         int multiplier, levels, vehicles;
         std::vector<int> rewards, prices;
-        int initialCoins;  // starts at 77
+        int initialCoins; // starts at 77
         std::string stepLine;
     };
     const std::vector<Case> cases = {
@@ -206,7 +204,7 @@ protected:
             ++builds;
             auto* go = w.createObject("StorePluginObject");
             auto* p = go->addComponent<MyStorePlugin>();
-            p->initialCoins = builds * 100;  // tells the copies apart
+            p->initialCoins = builds * 100; // tells the copies apart
             w.createObject(e.name + " content");
             return true;
         });
@@ -230,8 +228,8 @@ TEST_F(StoreSceneTest, FirstCopyIsKeptAcrossSceneLoads) {
     for (const char* scene : {"Level1", "Menu", "Menu"}) {
         SCOPED_TRACE(scene);
         world.loadScene(scene);
-        world.runFrames(1);  // the load happens at the end of this frame; the copy is built
-        world.runFrames(1);  // the copy removes its own object at the end of the next one
+        world.runFrames(1); // the load happens at the end of this frame; the copy is built
+        world.runFrames(1); // the copy removes its own object at the end of the next one
         auto now = plugins();
         ASSERT_EQ(now.size(), 1u);
         EXPECT_EQ(now[0], first);
@@ -239,7 +237,7 @@ TEST_F(StoreSceneTest, FirstCopyIsKeptAcrossSceneLoads) {
         EXPECT_EQ(first->initialCoins, 100);
         EXPECT_EQ(first->getTotalCoins(), 105);
         EXPECT_TRUE(world.find(std::string(scene) + " content"));
-        EXPECT_EQ(world.findAllWithTag("Untagged").size(), 2u);  // the kept store and this scene's content
+        EXPECT_EQ(world.findAllWithTag("Untagged").size(), 2u); // the kept store and this scene's content
     }
     EXPECT_EQ(builds, 4);
 }

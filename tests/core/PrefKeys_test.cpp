@@ -46,7 +46,7 @@ TEST(PrefKeys, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(prefs::unlockedTruckLevels.get(s), 1);
     EXPECT_EQ(prefs::unlockedTrainLevels.get(s), 1);
     EXPECT_EQ(prefs::unlockedTrainTrucksLevels.get(s), 1);
-    EXPECT_EQ(prefs::unlockedTrainLevels.get(s, 0), 0);  // the rewarded-video test's own default
+    EXPECT_EQ(prefs::unlockedTrainLevels.get(s, 0), 0); // the rewarded-video test's own default
     EXPECT_EQ(prefs::Selected_level.get(s), 1);
     EXPECT_EQ(prefs::Selected_Train.get(s), 0);
     EXPECT_EQ(prefs::unlockedTrain.get(s), 0);
@@ -54,7 +54,7 @@ TEST(PrefKeys, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(prefs::DAILY_BONUS_DONT_SHOW_AGAIN.get(s), 1);
     EXPECT_FALSE(prefs::DAILY_BONUS_LAST_TIME_.has(s));
     EXPECT_FALSE(prefs::Coming_From_GP.isYes(s));
-    EXPECT_TRUE(s.keys().empty());  // reading writes nothing
+    EXPECT_TRUE(s.keys().empty()); // reading writes nothing
 }
 
 TEST(PrefKeys, TextKeysCountOnlyAnExactYes) {

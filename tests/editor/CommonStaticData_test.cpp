@@ -18,8 +18,8 @@ TEST_F(StorageTest, WritersEndEveryLineWithOneLineFeed) {
     // Overwriting replaces the file whole and leaves no temporary file behind.
     CS::saveStringList({"x"}, "RailAndRoad_hills");
     EXPECT_EQ(bytesOf("RailAndRoad_hills"), "x\n");
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"RailAndRoad_empty", "RailAndRoad_hills",
-                                                       "kartTrackCarPointIdx_hills"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"RailAndRoad_empty", "RailAndRoad_hills", "kartTrackCarPointIdx_hills"}));
 }
 
 TEST_F(StorageTest, LinesEndAtLineFeedCarriageReturnOrBoth) {
@@ -36,7 +36,9 @@ TEST_F(StorageTest, LinesEndAtLineFeedCarriageReturnOrBoth) {
         {"a\n\r\n", {"a", ""}},
         {"\n", {""}},
         {"", {}},
-        {"\xEF\xBB\xBF" "base(1)#x\n", {"base(1)#x"}},  // a byte-order mark is not part of the text
+        {"\xEF\xBB\xBF"
+         "base(1)#x\n",
+         {"base(1)#x"}}, // a byte-order mark is not part of the text
     };
     for (const auto& c : cases) {
         put("f", c.bytes);
@@ -82,7 +84,7 @@ TEST_F(StorageTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
     }
     CS::saveTexure("../escape", std::vector<uint8_t>{1, 2, 3});
     EXPECT_TRUE(loggedContaining("refused the file name"));
-    CS::deleteFile("../data/inside");  // would name an existing file through the parent
+    CS::deleteFile("../data/inside"); // would name an existing file through the parent
     EXPECT_EQ(bytesOf("inside"), "kept\n");
     EXPECT_TRUE(loggedContaining("refused the file name"));
     std::vector<std::string> rootEntries;
@@ -94,7 +96,7 @@ TEST_F(StorageTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
 TEST_F(StorageTest, NoWorldMeansNoDataFolder) {
     engine::World* saved = engine::World::current();
     {
-        engine::World other;  // current now, with no data folder
+        engine::World other; // current now, with no data folder
         EXPECT_FALSE(CS::_fileExists("inside"));
         CS::saveStringToFile("inside", "x");
         EXPECT_TRUE(CS::getAllDirFiles().empty());
@@ -116,9 +118,9 @@ TEST_F(StorageTest, TextBetweenTwoCharacters) {
         {'(', ')', "base(17)#x", "17", false},
         {'(', ')', "base()#x", "", false},
         {'#', '(', "#(", "", false},
-        {'(', ')', "base17)#x", "ase17", false},  // no "(": counts from position 0
-        {'(', ')', "base)(17#x", "", true},       // ")" before "(": no such text
-        {'(', ')', "base(17#x", "", true},        // no ")": position 0
+        {'(', ')', "base17)#x", "ase17", false}, // no "(": counts from position 0
+        {'(', ')', "base)(17#x", "", true},      // ")" before "(": no such text
+        {'(', ')', "base(17#x", "", true},       // no ")": position 0
         {'(', ')', "", "", true},
     };
     for (const auto& c : cases) {
@@ -139,7 +141,8 @@ TEST_F(StorageTest, ThumbnailsRoundTripThroughPng) {
     tex->width = 3;
     tex->height = 2;
     for (int i = 0; i < 6; ++i)
-        for (uint8_t c : {uint8_t(i * 40), uint8_t(255 - i), uint8_t(i), uint8_t(i % 2 ? 128 : 255)}) tex->rgba.push_back(c);
+        for (uint8_t c : {uint8_t(i * 40), uint8_t(255 - i), uint8_t(i), uint8_t(i % 2 ? 128 : 255)})
+            tex->rgba.push_back(c);
     CS::saveTexure("RailAndRoad_hills", tex);
     ASSERT_TRUE(exists("RailAndRoad_hills.png"));
     std::string raw = bytesOf("RailAndRoad_hills.png");
@@ -170,13 +173,13 @@ TEST_F(StorageTest, PlainFillTextureIsSavedAsItsColour) {
 
 TEST_F(StorageTest, BytesThatAreNotAPngReadAsNoImage) {
     EXPECT_EQ(CS::getTextureFromFile("RailAndRoad_none"), nullptr);
-    EXPECT_TRUE(logged().empty());  // a missing thumbnail is normal
+    EXPECT_TRUE(logged().empty()); // a missing thumbnail is normal
 
     put("RailAndRoad_text.png", "base(1)#x\n");
     EXPECT_EQ(CS::getTextureFromFile("RailAndRoad_text"), nullptr);
     EXPECT_TRUE(loggedContaining("not a PNG"));
 
-    std::string sig = "\x89PNG\r\n\x1a\n";  // a signature and nothing after it
+    std::string sig = "\x89PNG\r\n\x1a\n"; // a signature and nothing after it
     put("RailAndRoad_cut.png", sig + "garbage");
     EXPECT_EQ(CS::getTextureFromFile("RailAndRoad_cut"), nullptr);
     EXPECT_TRUE(loggedContaining("not a PNG"));

@@ -38,11 +38,16 @@ TEST_F(StorageTest, TypeFromPrefix) {
         T expected;
     };
     const Case cases[] = {
-        {"RailAndRoad_", true, T::RailAndRoad},   {"RailAndRoad_", false, T::Null},
-        {"RailAndRoad", false, T::RailAndRoad},   {"RailAndRoad", true, T::Null},
-        {"HQDRoadData_", true, T::HQDRoad},       {"KartTrackData", false, T::KartTrack},
-        {"trackData_", true, T::RedAndYellowRaceTrack}, {"cityRoadData", false, T::SimpleCityRoad},
-        {"kartTrackData_", true, T::Null},        {"", false, T::Null},
+        {"RailAndRoad_", true, T::RailAndRoad},
+        {"RailAndRoad_", false, T::Null},
+        {"RailAndRoad", false, T::RailAndRoad},
+        {"RailAndRoad", true, T::Null},
+        {"HQDRoadData_", true, T::HQDRoad},
+        {"KartTrackData", false, T::KartTrack},
+        {"trackData_", true, T::RedAndYellowRaceTrack},
+        {"cityRoadData", false, T::SimpleCityRoad},
+        {"kartTrackData_", true, T::Null},
+        {"", false, T::Null},
     };
     for (const auto& c : cases)
         EXPECT_EQ(API::getTrackTypeBasedOnPrefixName(c.prefix, c.withUnderscore), c.expected)
@@ -61,9 +66,10 @@ class ListingTest : public StorageTest {
 protected:
     void SetUp() override {
         StorageTest::SetUp();
-        for (const char* f : {"RailAndRoad_hills", "RailAndRoad_hills.png", "RailAndRoad_my_hills", "KartTrackData_kart",
-                              "KartTrackData_kart.png", "trackData_race", "cityRoadData_city", "HQDRoadData_hq",
-                              "trackExtraPropsKartTrack_kart", "kartTrackCarPointIdx_kart", "prefs.db", "notes"})
+        for (const char* f :
+             {"RailAndRoad_hills", "RailAndRoad_hills.png", "RailAndRoad_my_hills", "KartTrackData_kart",
+              "KartTrackData_kart.png", "trackData_race", "cityRoadData_city", "HQDRoadData_hq",
+              "trackExtraPropsKartTrack_kart", "kartTrackCarPointIdx_kart", "prefs.db", "notes"})
             put(f, "");
         std::filesystem::create_directory(world.dataFolder / "RailAndRoad_folder");
     }
@@ -137,7 +143,7 @@ TEST_F(StorageTest, TrackPartsAreReadFromTheLines) {
 
     put("KartTrackData_empty", "");
     auto none = API::getCompleteListOfTrackParts("empty", T::KartTrack);
-    ASSERT_TRUE(none);  // an empty track is a track with no parts
+    ASSERT_TRUE(none); // an empty track is a track with no parts
     EXPECT_TRUE(none->empty());
     EXPECT_EQ(API::getCompleteListOfTrackParts("missing", T::KartTrack), std::nullopt);
     EXPECT_EQ(API::getCompleteListOfTrackPartsDirty("missing", T::KartTrack), std::nullopt);
@@ -276,16 +282,17 @@ TEST_F(StorageTest, CarStartingPoint) {
 }
 
 TEST_F(StorageTest, DeletingATrackKeepsItsThumbnail) {
-    for (const char* f : {"RailAndRoad_hills", "RailAndRoad_hills.png", "KartTrackData_hills", "KartTrackData_hills.png",
-                          "trackExtraPropsKartTrack_hills", "kartTrackCarPointIdx_hills", "cityRoadData_hills",
-                          "NoExtraComponentInThisTrack_hills", "cityRoadCarPointIdx_hills", "trackData_hills"})
+    for (const char* f :
+         {"RailAndRoad_hills", "RailAndRoad_hills.png", "KartTrackData_hills", "KartTrackData_hills.png",
+          "trackExtraPropsKartTrack_hills", "kartTrackCarPointIdx_hills", "cityRoadData_hills",
+          "NoExtraComponentInThisTrack_hills", "cityRoadCarPointIdx_hills", "trackData_hills"})
         put(f, "x\n");
     API::deleteCompleteTracksFiles(T::RailAndRoad, "hills");
     EXPECT_TRUE(loggedContaining("deleteCompleteTracksFiles --> : RailAndRoad : hills"));
     API::deleteCompleteTracksFiles(T::KartTrack, "hills");
     API::deleteCompleteTracksFiles(T::SimpleCityRoad, "hills");
     API::deleteCompleteTracksFiles(T::Null, "hills");
-    API::deleteCompleteTracksFiles(T::HQDRoad, "missing");  // nothing there: nothing happens
+    API::deleteCompleteTracksFiles(T::HQDRoad, "missing"); // nothing there: nothing happens
     EXPECT_EQ(folderNames(), sorted({"KartTrackData_hills.png", "RailAndRoad_hills.png", "trackData_hills"}));
 }
 
