@@ -27,7 +27,9 @@ out vec4 vColor;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(transpose(inverse(iModel))) * aNormal;
+    // For a translate-rotate-scale model, M·S⁻²·n equals the inverse transpose applied to n.
+    vec3 s2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz), dot(iModel[2].xyz, iModel[2].xyz));
+    vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
     vUv = aUv;
     vColor = iColor;
     gl_Position = uProj * uView * w;

@@ -6,6 +6,7 @@
 
 #include "engine/World.h"
 #include "engine/services/Device.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -33,33 +34,30 @@ std::string keyName(int k) {
 
 void windowKey(World& world, int sdlKey, bool down) {
     std::string name = keyName(sdlKey);
-    (void)world;
-    (void)down;
-    (void)name;
+    auto* in = world.service<Input>();
+    if (!in || name.empty()) return;
+    if (down) in->pushKeyDown(name);
+    else in->pushKeyUp(name);
 }
 
 void windowText(World& world, const char* utf8) {
-    (void)world;
-    (void)utf8;
+    if (auto* in = world.service<Input>()) in->pushText(utf8);
 }
 
 void windowPointerMove(World& world, float x, float y) {
-    (void)world;
-    (void)x;
-    (void)y;
+    if (auto* in = world.service<Input>()) in->pushPointerMove({x, y});
 }
 
 void windowPointerButton(World& world, float x, float y, bool down) {
-    (void)world;
-    (void)x;
-    (void)y;
-    (void)down;
+    auto* in = world.service<Input>();
+    if (!in) return;
+    if (down) in->pushPointerDown({x, y});
+    else in->pushPointerUp({x, y});
 }
 
 void windowScreenSize(World& world, int w, int h) {
-    (void)world;
-    (void)w;
-    (void)h;
+    if (auto* in = world.service<Input>(); in && (in->screenWidth() != w || in->screenHeight() != h))
+        in->setScreenSize(w, h);
 }
 
 bool windowQuitRequested(World& world) {

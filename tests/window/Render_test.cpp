@@ -1,0 +1,73 @@
+// Renders fixture scenes offscreen through the real binary and checks pixels of the screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stb/stb_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* at(int x, int y) const { return &px[(std::size_t(y) * w + x) * 4]; }
+};
+
+// Runs a script that loads `fixture`, renders a few frames and writes a screenshot.
+Image render(const std::string& fixture, const std::string& extra = "") {
+    fs::path dir = fs::temp_directory_path() / ("railrun-render-" + fixture);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path shot = dir / "shot.png";
+    fs::path script = dir / "render.rrs";
+    std::ofstream(script) << "scene-file " << (fs::path(RAILRUN_TEST_DIR) / "window/fixtures" / fixture).string()
+                          << "\n" << extra << "frames 3\nscreenshot " << shot.string() << "\n";
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(RAILRUN_BINARY) +
+                      "' --script '" + script.string() + "' --data-dir '" + (dir / "data").string() + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << cmd;
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(shot.string().c_str(), &img.w, &img.h, &n, 4);
+    EXPECT_NE(data, nullptr) << "no screenshot written at " << shot;
+    if (data) {
+        img.px.assign(data, data + std::size_t(img.w) * img.h * 4);
+        stbi_image_free(data);
+    }
+    return img;
+}
+
+} // namespace
+
+TEST(Render, LitBoxWhereTheCameraLooks) {
+    Image img = render("box.json");
+    ASSERT_EQ(img.w, 1280);
+    ASSERT_EQ(img.h, 720);
+    const unsigned char* c = img.at(640, 400);
+    EXPECT_GT(c[0], 60) << "the box's face should be red and lit";
+    EXPECT_LT(c[1], c[0] / 2);
+    EXPECT_LT(c[2], c[0] / 2);
+    const unsigned char* corner = img.at(20, 20);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "the solid black background";
+}
+
+TEST(Render, OrthographicSpriteAndACameraThatClearsNothing) {
+    Image img = render("sprite.json");
+    ASSERT_GT(img.w, 0);
+    // 200 px sprite = 2 m; orthographic size 5 → 720 px show 10 m: the sprite spans 144 px.
+    const unsigned char* c = img.at(640, 360);
+    EXPECT_GT(c[1], 200);
+    EXPECT_LT(c[0], 40);
+    // The overlay camera (orthographic size 2.5, clearing nothing) draws the sprite twice as large
+    // over the first camera's picture, whose blue background stays around it.
+    const unsigned char* wide = img.at(640 + 110, 360);
+    EXPECT_GT(wide[1], 200) << "the overlay camera's larger sprite";
+    const unsigned char* corner = img.at(20, 20);
+    EXPECT_GT(corner[2], 100) << "the first camera's blue background";
+    EXPECT_LT(corner[1], 40);
+}
