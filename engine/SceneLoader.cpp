@@ -116,6 +116,17 @@ bool readVec3(const json& j, Vec3& out, std::string& err) {
     return true;
 }
 
+/// Where generated assets are: the project's assets/ and the build's generated folder.
+std::vector<fs::path> assetFolders(const fs::path& contentDir) {
+    std::vector<fs::path> out{contentDir.parent_path() / "assets"};
+#ifdef RAILRUN_ASSETS_DIR
+    std::error_code ec;
+    fs::path built(RAILRUN_ASSETS_DIR);
+    if (!fs::equivalent(built, out.front(), ec)) out.push_back(built);
+#endif
+    return out;
+}
+
 // ---------------------------------------------------------------- resources
 
 const std::vector<std::string> kEntryKeys = {"name",     "tag",        "active",   "position", "rotation",
@@ -557,6 +568,7 @@ bool buildDocument(World& world, const json& doc, const std::string& file, const
     if (!world.contentFolder.empty()) {
         dirs.push_back(world.contentFolder);
         dirs.push_back(world.contentFolder.parent_path());
+        for (auto& a : assetFolders(world.contentFolder)) dirs.push_back(a);
     }
     std::map<std::string, bool> ownNames;
     if (doc.contains("resources")) {
@@ -696,10 +708,7 @@ void loadProjectTemplates(World& world, const fs::path& dir) {
     }
 }
 
-void loadProjectResources(World& world, const fs::path& contentDir) {
-    const fs::path root = contentDir.parent_path();
-    // Generated assets: assets/Folder/Name.png is the sprite "Folder/Name", .wav a clip.
-    const fs::path assets = root / "assets";
+void registerAssets(World& world, const fs::path& assets) {
     for (const fs::path& file : filesUnder(assets, {".png", ".wav"})) {
         std::string err;
         std::string name = relativeName(file, assets);
@@ -724,6 +733,13 @@ void loadProjectResources(World& world, const fs::path& contentDir) {
             world.resources().add(sp);
         }
     }
+}
+
+void loadProjectResources(World& world, const fs::path& contentDir) {
+    const fs::path root = contentDir.parent_path();
+    // Generated assets: Folder/Name.png is the sprite "Folder/Name", Folder/Name.wav a clip.
+    const std::vector<fs::path> assets = assetFolders(contentDir);
+    for (const fs::path& dir : assets) registerAssets(world, dir);
     const fs::path file = contentDir / "resources.json";
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return;
@@ -740,6 +756,7 @@ void loadProjectResources(World& world, const fs::path& contentDir) {
     }
     if (!res->is_object()) return logError(label + ": expected an object of name → resource");
     std::vector<fs::path> dirs{contentDir, root};
+    dirs.insert(dirs.end(), assets.begin(), assets.end());
     for (auto& [name, spec] : res->items()) {
         if (isComment(name)) continue;
         std::string where;

@@ -471,6 +471,11 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
                   "objects": [{"name": "Holder", "components": [{"type": "LoaderKinds", "sprite": {"resource": "Icons/x"}}]},
                               {"template": "Props/Crate"}]})");
     writeFile(content / "scenes/Second.json", R"({"scene": "Second", "objects": [{"name": "Two"}]})");
+    // Generated assets beside content/: named by their path below assets/ without the extension.
+    fs::create_directories(content.parent_path() / "assets/Pics");
+    fs::create_directories(content.parent_path() / "assets/Sounds");
+    fs::copy_file(TestWorld::fixturePath("engine/two-by-three.png"), content.parent_path() / "assets/Pics/tiny.png");
+    fs::copy_file(TestWorld::fixturePath("engine/quarter-second.wav"), content.parent_path() / "assets/Sounds/q.wav");
 
     logbuf::drain();
     LoaderLife::journal.clear();
@@ -483,6 +488,14 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
     EXPECT_TRUE(logged("Broken.json: invalid JSON")) << testing::PrintToString(lines);
     EXPECT_TRUE(logged("BadType.json: components[0].type: unknown component type 'NoSuchType'"));
     EXPECT_TRUE(logged("resources.json: [\"Bad/y\"].type: unknown resource type 'Nope'"));
+
+    auto tiny = w.resources().get<Sprite>("Pics/tiny");
+    ASSERT_TRUE(tiny && tiny->texture);
+    EXPECT_EQ(tiny->texture->name, "tiny");
+    EXPECT_EQ(tiny->texture->height, 3);
+    auto q = w.resources().get<AudioClip>("Sounds/q");
+    ASSERT_TRUE(q);
+    EXPECT_DOUBLE_EQ(q->duration, 0.25);
 
     // Scenes by name and by build index; the file's resources go before the project's.
     w.loadScene("First");
