@@ -71,3 +71,19 @@ TEST(Render, OrthographicSpriteAndACameraThatClearsNothing) {
     EXPECT_GT(corner[2], 100) << "the first camera's blue background";
     EXPECT_LT(corner[1], 40);
 }
+
+TEST(Render, UiImageAndText) {
+    Image img = render("ui.json");
+    ASSERT_EQ(img.w, 1280);
+    // The panel: 200×100 reference pixels at (40, 40) from the bottom-left corner.
+    const unsigned char* p = img.at(140, 720 - 90);
+    EXPECT_GT(p[2], 200);
+    EXPECT_LT(p[0], 40);
+    // The title's glyphs: white pixels inside its centred box, none far outside it.
+    int white = 0;
+    for (int y = 300; y < 420; ++y)
+        for (int x = 340; x < 940; ++x)
+            if (img.at(x, y)[0] > 200 && img.at(x, y)[1] > 200) ++white;
+    EXPECT_GT(white, 2000) << "the text should be drawn in the middle of the screen";
+    EXPECT_LT(img.at(1200, 60)[0], 40);
+}

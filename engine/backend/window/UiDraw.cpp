@@ -1,19 +1,101 @@
-// The canvases' widgets drawn with Dear ImGui's background draw list, scaled from the
-// 1280×720 reference resolution.
+// The canvases' widgets drawn with Dear ImGui's background draw list, in the event system's
+// drawing order. Screen rects come bottom-up (y up); ImGui draws top-down.
 #include <imgui.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/backend/window/Draw.h"
+#include "engine/backend/window/GlRenderer.h"
 #include "engine/backend/window/WindowInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
 ImFont* g_font = nullptr;
-constexpr float kFontBaseSize = 32.0f;  // rasterised once, scaled per text
+constexpr float kFontBaseSize = 64.0f;  // rasterised once, scaled per text
+
+ImU32 toImColor(Color c) {
+    auto ch = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+}
+
+ImTextureID texId(gl::GlRenderer& r, const Texture* t) {
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(r.textureId(*t)));
+}
+
+// Filled images: a part of the rect (horizontal, vertical) or a pie of it (radial).
+void drawFilled(ImDrawList* dl, const Image& img, ImVec2 a, ImVec2 b, ImTextureID tex, ImU32 col) {
+    float f = img.fillAmount();
+    if (f <= 0) return;
+    using FM = Image::FillMethod;
+    if (img.fillMethod == FM::Horizontal || img.fillMethod == FM::Vertical) {
+        ImVec2 pa = a, pb = b, ua(0, 0), ub(1, 1);
+        if (img.fillMethod == FM::Horizontal) {
+            float w = (b.x - a.x) * f;
+            if (img.fillOrigin == 0) { pb.x = a.x + w; ub.x = f; }
+            else { pa.x = b.x - w; ua.x = 1 - f; }
+        } else {
+            float h = (b.y - a.y) * f;
+            if (img.fillOrigin == 0) { pa.y = b.y - h; ua.y = 1 - f; }  // from the bottom
+            else { pb.y = a.y + h; ub.y = f; }
+        }
+        dl->AddImage(tex, pa, pb, ua, ub, col);
+        return;
+    }
+    // Radial: a fan from the centre, starting at the top and turning clockwise by default.
+    float span = img.fillMethod == FM::Radial90 ? 90.0f : img.fillMethod == FM::Radial180 ? 180.0f : 360.0f;
+    ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+    float rx = (b.x - a.x) / 2, ry = (b.y - a.y) / 2;
+    const int steps = std::max(3, int(48 * f * span / 360));
+    float start = -90.0f + float(img.fillOrigin) * 90.0f;
+    float dir = img.fillClockwise ? 1.0f : -1.0f;
+    dl->PushTextureID(tex);
+    dl->PrimReserve(steps * 3, steps * 3);
+    auto vtx = [&](float deg) {
+        // Points on the rect's border in that direction, so a full fill covers the whole rect.
+        float rad = deg * kDeg2Rad;
+        float cx = std::cos(rad), cy = std::sin(rad);
+        float s = 1.0f / std::max(std::fabs(cx), std::fabs(cy));
+        ImVec2 p(c.x + cx * s * rx, c.y + cy * s * ry);
+        return p;
+    };
+    for (int i = 0; i < steps; ++i) {
+        float d0 = start + dir * span * f * float(i) / steps;
+        float d1 = start + dir * span * f * float(i + 1) / steps;
+        ImVec2 p0 = vtx(d0), p1 = vtx(d1);
+        auto uv = [&](ImVec2 p) { return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y)); };
+        dl->PrimVtx(c, ImVec2(0.5f, 0.5f), col);
+        dl->PrimVtx(p0, uv(p0), col);
+        dl->PrimVtx(p1, uv(p1), col);
+    }
+    dl->PopTextureID();
+}
+
+void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col, float scale) {
+    if (t.text.empty() || !g_font) return;
+    float size = float(t.fontSize) * scale;
+    float width = b.x - a.x;
+    ImVec2 extent = g_font->CalcTextSizeA(size, FLT_MAX, width, t.text.c_str());
+    int al = int(t.alignment);
+    float x = a.x, y = a.y;
+    int col3 = al % 3, row = al / 3;
+    if (col3 == 1) x = a.x + (width - extent.x) / 2;
+    if (col3 == 2) x = b.x - extent.x;
+    if (row == 1) y = a.y + (b.y - a.y - extent.y) / 2;
+    if (row == 2) y = b.y - extent.y;
+    dl->AddText(g_font, size, ImVec2(x, y), col, t.text.c_str(), nullptr, width > 0 ? width : 0.0f);
+}
+
 } // namespace
 
 void loadUiFonts() {
@@ -29,10 +111,48 @@ void loadUiFonts() {
     }
 }
 
-void drawUi(World& world, int width, int height) {
-    (void)world;
-    (void)width;
-    (void)height;
+void drawUi(World& world, gl::GlRenderer& renderer, int width, int height) {
+    auto* es = world.service<EventSystem>();
+    if (!es) return;
+    es->layout();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const float H = float(height);
+    const float textScale = std::min(float(width) / 1280.0f, float(height) / 720.0f);
+    for (const UIDrawItem& item : es->drawList()) {
+        ImVec2 a(item.rect.x, H - (item.rect.y + item.rect.height));
+        ImVec2 b(item.rect.x + item.rect.width, H - item.rect.y);
+        if (item.clipped)
+            dl->PushClipRect(ImVec2(item.clip.x, H - (item.clip.y + item.clip.height)),
+                             ImVec2(item.clip.x + item.clip.width, H - item.clip.y), true);
+        ImU32 col = toImColor(item.color);
+        if (auto* img = dynamic_cast<Image*>(item.graphic)) {
+            const Texture* t = img->sprite ? img->sprite->texture.get() : nullptr;
+            if (img->type == Image::Type::Filled)
+                drawFilled(dl, *img, a, b, t ? texId(renderer, t) : ImGui::GetIO().Fonts->TexID, col);
+            else if (t) dl->AddImage(texId(renderer, t), a, b, ImVec2(0, 0), ImVec2(1, 1), col);
+            else dl->AddRectFilled(a, b, col);
+        } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
+            if (raw->texture)
+                dl->AddImage(texId(renderer, raw->texture.get()), a, b, ImVec2(raw->uvMin.x, 1 - raw->uvMax.y),
+                             ImVec2(raw->uvMax.x, 1 - raw->uvMin.y), col);
+            else dl->AddRectFilled(a, b, col);
+        } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+            drawText(dl, *text, a, b, col, textScale);
+        }
+        if (item.clipped) dl->PopClipRect();
+    }
+    // The caret of a focused input field, after its text, blinking twice a second.
+    if (std::fmod(world.unscaledTime(), 1.0) < 0.5)
+        for (InputField* f : world.findObjectsOfType<InputField>()) {
+            if (!f->isFocused() || !f->textComponent || !g_font) continue;
+            const Text& t = *f->textComponent;
+            auto r = RectTransform::screenRectOf(t.gameObject());
+            if (!r) continue;
+            float size = float(t.fontSize) * textScale;
+            ImVec2 extent = g_font->CalcTextSizeA(size, FLT_MAX, 0, t.text.c_str());
+            float x = r->x + extent.x + 2, yTop = H - (r->y + r->height / 2) - size / 2;
+            dl->AddLine(ImVec2(x, yTop), ImVec2(x, yTop + size), toImColor(t.color), 2.0f);
+        }
 }
 
 } // namespace engine

@@ -149,7 +149,7 @@ struct WindowApp::Impl {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         drawScene(world, renderer, w, h);
-        drawUi(world, w, h);
+        drawUi(world, renderer, w, h);
         drawMovie(world, w, h);
         if (inspector) drawInspector(world, inspector);
         ImGui::Render();

@@ -13,8 +13,12 @@ class WindowBackend final : public App {
 public:
     const char* name() const override { return "window"; }
 
-    bool open(World& /*world*/, std::string& err) override {
-        return window_.open(WindowOptions{}, err);
+    bool open(World& /*world*/, const AppOptions& opts, std::string& err) override {
+        WindowOptions o;
+        // A scripted run shows no window and does not wait for vertical sync.
+        o.hidden = opts.script.has_value();
+        o.vsync = !opts.script.has_value();
+        return window_.open(o, err);
     }
 
     void stepFrames(World& world, int n) override {
