@@ -34,9 +34,18 @@ RR_REGISTER(BenchSpinner)
 
 constexpr int kGroups = 100, kPerGroup = 100;  // 100 roots with 99 children each: 10,000 objects
 
+/// Removes the generated scene when the process ends.
+struct TempFile {
+    std::filesystem::path path;
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
 /// The generated scene, written once per process.
 const std::filesystem::path& sceneFile() {
-    static const std::filesystem::path file = [] {
+    static const TempFile file{[] {
         auto p = std::filesystem::temp_directory_path() / ("railrun-scene-bench-" + std::to_string(::getpid()) + ".json");
         std::ofstream out(p);
         out << "{\"scene\": \"Bench\", \"objects\": [\n";
@@ -52,8 +61,8 @@ const std::filesystem::path& sceneFile() {
         }
         out << "\n]}\n";
         return p;
-    }();
-    return file;
+    }()};
+    return file.path;
 }
 
 void loadOrFail(engine::World& w, benchmark::State& state) {
