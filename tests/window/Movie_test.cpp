@@ -1,0 +1,67 @@
+// The movie player in the window: a generated splash movie decoded and shown full screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <stb/stb_image.h>
+
+#include "engine/World.h"
+#include "engine/backend/window/MovieDecoder.h"
+#include "engine/backend/window/WindowApp.h"
+#include "engine/services/MoviePlayer.h"
+
+namespace fs = std::filesystem;
+
+TEST(Movie, DecodesFramesOfAGeneratedMovie) {
+    fs::path file = fs::path(RAILRUN_ASSETS_DIR) / "movies" / "Corvane.mp4";
+    ASSERT_TRUE(fs::exists(file)) << "the asset generator should have written " << file;
+    engine::MovieDecoder d;
+    double duration = 0;
+    std::string err;
+    ASSERT_TRUE(d.open(file, duration, err)) << err;
+    EXPECT_NEAR(duration, 2.0, 0.1);
+    EXPECT_EQ(d.width(), 320);
+    const auto* px = d.frameAt(0.0);
+    ASSERT_NE(px, nullptr);
+    // Far from the sweeping bar, the field is the movie's blue (30, 60, 140).
+    const unsigned char* p = &(*px)[(std::size_t(150) * 320 + 300) * 4];
+    EXPECT_NEAR(p[0], 30, 20);
+    EXPECT_NEAR(p[2], 140, 20);
+    uint64_t before = d.frameSerial();
+    d.frameAt(1.0);
+    EXPECT_GT(d.frameSerial(), before + 10);  // decoded forward to the frame due at 1 s
+}
+
+TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::World world;
+    engine::WindowApp app;
+    std::string err;
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    ASSERT_TRUE(app.open(o, err)) << err;
+    auto* player = world.service<engine::MoviePlayer>();
+    ASSERT_NE(player, nullptr);
+    player->folders = {fs::path(RAILRUN_ASSETS_DIR) / "movies"};
+    app.step(world, engine::World::kHeadlessFrame);  // connects the decoder
+    int finished = 0;
+    ASSERT_TRUE(player->play("Hulst.mp4", [&] { ++finished; }));
+    for (int i = 0; i < 10; ++i) app.step(world, engine::World::kHeadlessFrame);
+    fs::path shot = fs::temp_directory_path() / "railrun-movie.png";
+    ASSERT_TRUE(app.screenshot(shot, err)) << err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    // Letterboxed 16:9 movie fills the 1280×720 frame; its field is red (140, 40, 40).
+    const unsigned char* p = &data[(std::size_t(600) * w + 1200) * 4];
+    EXPECT_NEAR(p[0], 140, 25);
+    EXPECT_NEAR(p[1], 40, 25);
+    stbi_image_free(data);
+    EXPECT_EQ(finished, 0);
+    player->touch();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(player->playing());
+}
