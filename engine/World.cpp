@@ -126,7 +126,7 @@ World::~World() {
     routines_.clear();
     timers_.clear();
     // Components are torn down without callbacks: the process or the test is ending.
-    while (!roots_.empty()) eraseObject(roots_.back());
+    eraseObjects(std::vector<GameObject*>(roots_.begin(), roots_.end()));
     services_.clear();
     if (g_current == this) g_current = previousCurrent_;
 }
@@ -161,8 +161,10 @@ void World::endBuild(const std::vector<GameObject*>& builtRoots) {
 
 void World::abortBuild(const std::vector<GameObject*>& builtRoots) {
     if (buildDepth_ > 0) --buildDepth_;
+    std::vector<GameObject*> tops;
     for (auto* r : builtRoots)
-        if (r) eraseObject(r);
+        if (r) tops.push_back(r);
+    eraseObjects(tops);
 }
 
 void World::onAttached(Component& c) {
@@ -242,42 +244,51 @@ void World::dontDestroyOnLoad(GameObject* go) {
     go->surviveLoads_ = true;
 }
 
-// Removes an object and its subtree now: disable and destroy callbacks, routines, timers, memory.
-void World::eraseObject(GameObject* go) {
+// Removes objects and their subtrees now: disable and destroy callbacks, routines, timers,
+// memory. Many at once cost one pass over the world's lists.
+void World::eraseObject(GameObject* go) { eraseObjects({go}); }
+
+void World::eraseObjects(const std::vector<GameObject*>& tops) {
     std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{go};
+    std::vector<GameObject*> stack(tops.begin(), tops.end());
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         subtree.push_back(g);
         for (auto* ch : g->children_) stack.push_back(ch);
     }
+    std::unordered_set<const void*> gone;
+    for (GameObject* g : subtree) {
+        gone.insert(g);
+        for (auto& c : g->components_) gone.insert(c.get());
+    }
     for (GameObject* g : subtree) {
         g->destroyRequested_ = true;
-        for (auto& c : g->components_) {
-            disableComponent(*c);
-            stopRoutinesOf(*c);
-        }
+        for (auto& c : g->components_) disableComponent(*c);
     }
+    for (auto& e : routines_)
+        if (!e->dead && gone.count(e->ownerRaw)) {
+            e->dead = true;
+            if (!e->running) {
+                e->h.destroy();
+                e->h = {};
+            }
+        }
     for (GameObject* g : subtree)
         for (auto& c : g->components_)
             if (c->awoken_) {
                 c->awoken_ = false;
                 c->onDestroy();
             }
-    auto& list = go->parent_ ? go->parent_->children_ : roots_;
-    std::erase(list, go);
-    go->parent_ = nullptr;
-
-    std::unordered_set<const void*> gone;
-    for (GameObject* g : subtree) {
-        gone.insert(g);
-        for (auto& c : g->components_) gone.insert(c.get());
+    for (GameObject* go : tops) {
+        auto& list = go->parent_ ? go->parent_->children_ : roots_;
+        std::erase(list, go);
+        go->parent_ = nullptr;
     }
     std::erase_if(components_, [&](Component* c) { return gone.count(c); });
     std::erase_if(pendingStart_, [&](Component* c) { return gone.count(c); });
     std::erase_if(destroyComponentQueue_, [&](Component* c) { return gone.count(c); });
-    std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g) && g != go; });
+    std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g); });
     for (auto& t : timers_)
         if (gone.count(t.targetRaw)) t.cancelled = true;
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()); });
@@ -300,11 +311,16 @@ void World::flushDestroyed() {
         }
         auto gos = std::move(destroyQueue_);
         destroyQueue_.clear();
+        // Every queued object is still alive here (erasing purges the queue); an object whose
+        // ancestor is queued too goes with that ancestor.
+        std::unordered_set<GameObject*> queued(gos.begin(), gos.end());
+        std::vector<GameObject*> tops;
         for (GameObject* g : gos) {
-            // Skip objects already removed with an ancestor.
-            bool alive = std::any_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == g; });
-            if (alive) eraseObject(g);
+            bool underQueued = false;
+            for (GameObject* a = g->parent_; a && !underQueued; a = a->parent_) underQueued = queued.count(a) > 0;
+            if (!underQueued) tops.push_back(g);
         }
+        if (!tops.empty()) eraseObjects(tops);
     }
 }
 
@@ -312,7 +328,7 @@ void World::unloadForSceneChange() {
     std::vector<GameObject*> doomed;
     for (auto* r : roots_)
         if (!r->surviveLoads_) doomed.push_back(r);
-    for (auto* r : doomed) eraseObject(r);
+    eraseObjects(doomed);
     resources_->setSceneLayer({});
     forEachService(&Service::onSceneUnloaded);
 }

@@ -193,6 +193,7 @@ private:
     void runTimers();
     void flushDestroyed();
     void eraseObject(GameObject* go);
+    void eraseObjects(const std::vector<GameObject*>& tops);
     void unloadForSceneChange();
     void forEachService(void (Service::*hook)());
     template <class F> void forEachLiveComponent(F&& f);
