@@ -1,1 +1,100 @@
-int main() { return 0; }
+// railrun: parses the command line and picks a backend; everything else lives in the engine.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "engine/App.h"
+
+namespace {
+
+const char* kUsage = "usage: railrun [options]\n"
+                     "\n"
+                     "A train-driving game. Without options it opens a window and starts at the first scene.\n"
+                     "\n"
+                     "options:\n"
+                     "  --headless            run without a window, on fixed 1/60 s frames of a virtual clock\n"
+                     "  --script FILE         run an automation script; exit 0 when every line succeeded,\n"
+                     "                        1 when an expect failed, 2 on any other error\n"
+                     "  --scene NAME          start at this scene (a name or a build index) instead of index 0\n"
+                     "  --data-dir DIR        keep the store, files and screenshots in DIR\n"
+                     "  --screenshot-dir DIR  write screenshots to DIR\n"
+                     "  --seconds S           headless without a script: run S seconds of game time (default 10)\n"
+                     "  --demo                run the headless demo script and print what it reports\n"
+                     "  --help                show this help and exit\n"
+                     "  --version             show the version and exit\n";
+
+int badUsage(const std::string& why) {
+    std::cerr << "railrun: " << why << "\n"
+              << "Try 'railrun --help'.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine::AppOptions opts;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            inlineValue = true;
+        }
+        auto takeValue = [&](std::string& out) {
+            if (inlineValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "railrun " << RAILRUN_VERSION << "\n";
+            return 0;
+        } else if (a == "--headless") {
+            opts.headless = true;
+        } else if (a == "--demo") {
+            opts.demo = true;
+        } else if (a == "--script" || a == "--scene" || a == "--data-dir" || a == "--screenshot-dir" ||
+                   a == "--seconds") {
+            if (!takeValue(v)) return badUsage(a + " needs a value");
+            if (a == "--script")
+                opts.script = v;
+            else if (a == "--scene")
+                opts.scene = v;
+            else if (a == "--data-dir")
+                opts.dataDir = v;
+            else if (a == "--screenshot-dir")
+                opts.screenshotDir = v;
+            else {
+                char* end = nullptr;
+                opts.seconds = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end || opts.seconds < 0) return badUsage("--seconds needs a number of 0 or more");
+            }
+        } else {
+            return badUsage("unknown option '" + std::string(argv[i]) + "'");
+        }
+    }
+    if (opts.demo && opts.script) return badUsage("--demo and --script cannot be combined");
+    if (opts.demo) opts.headless = true; // the demo is the headless showcase
+
+    std::unique_ptr<engine::App> app;
+    if (!opts.headless) {
+#ifdef RAILRUN_HAS_WINDOW
+        app = engine::makeWindowApp();
+        if (!app) std::cerr << "railrun: the window backend is not available in this build; running headless.\n";
+#else
+        std::cerr << "railrun: built without a window backend; running headless.\n";
+#endif
+    }
+    if (!app) app = engine::makeHeadlessApp();
+    return engine::runApp(*app, opts);
+}

@@ -1,0 +1,115 @@
+#include "engine/HeadlessApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+#include "engine/script/Runner.h"
+#include "engine/services/Device.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- backends
+
+void HeadlessApp::stepFrames(World& world, int n) { world.runFrames(n); }
+
+bool HeadlessApp::screenshot(World&, const std::filesystem::path&, std::string& err) {
+    err = "headless runs render nothing; run without --headless for screenshots";
+    return false;
+}
+
+int HeadlessApp::play(World& world, const AppOptions& opts) {
+    const long frames = std::lround(std::max(0.0, opts.seconds) / World::kHeadlessFrame);
+    Device* device = world.service<Device>();
+    for (long i = 0; i < frames; ++i) {
+        world.frame(World::kHeadlessFrame);
+        if (device && device->quitRequested()) break; // the game asked to quit
+    }
+    return 0;
+}
+
+std::unique_ptr<App> makeHeadlessApp() { return std::make_unique<HeadlessApp>(); }
+
+namespace {
+AppFactory& windowFactory() {
+    static AppFactory f;
+    return f;
+}
+} // namespace
+
+void registerWindowApp(AppFactory f) { windowFactory() = std::move(f); }
+
+std::unique_ptr<App> makeWindowApp() { return windowFactory() ? windowFactory()() : nullptr; }
+
+// ---------------------------------------------------------------- start-up
+
+std::filesystem::path contentFolder() {
+    if (const char* env = std::getenv("RAILRUN_CONTENT_DIR"); env && *env) return env;
+    return std::filesystem::path(RAILRUN_SOURCE_DIR) / "content";
+}
+
+namespace {
+/// Loads the start scene: `--scene` (a name or a build index), else build index 0.
+bool loadStartScene(World& world, const AppOptions& opts) {
+    const SceneEntry* e = nullptr;
+    std::string wanted = opts.scene.value_or("0");
+    if (opts.scene) e = world.scenes().byName(*opts.scene);
+    if (!e && !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos)
+        e = world.scenes().byIndex(std::atoi(wanted.c_str()));
+    if (!e) {
+        if (opts.scene) {
+            logError("--scene " + *opts.scene + ": no such scene in the scene index");
+            return false;
+        }
+        if (world.scenes().all().empty())
+            log("No scenes registered; starting with an empty world.");
+        else
+            logError("No scene at build index 0; starting with an empty world.");
+        return true;
+    }
+    SceneEntry entry = *e;
+    std::string err;
+    if (!world.loadSceneNow(entry, err)) logError("loading scene " + entry.name + ": " + err);
+    return true;
+}
+} // namespace
+
+int runApp(App& app, const AppOptions& opts) {
+    World world;
+    world.dataFolder = resolveDataFolder(opts.dataDir);
+    world.contentFolder = contentFolder();
+    world.setStore(std::make_shared<Store>(world.dataFolder / kStoreFileName));
+    loadProjectContent(world, world.contentFolder);
+
+    std::string err;
+    if (!app.open(world, opts, err)) {
+        std::cerr << "railrun: cannot start the " << app.name() << " backend: " << err << "\n";
+        return 2;
+    }
+    if (!loadStartScene(world, opts)) return 2;
+
+    std::optional<std::filesystem::path> script;
+    if (opts.script)
+        script = *opts.script;
+    else if (opts.demo)
+        script = world.contentFolder / "demo" / "demo.rrs";
+    if (!script) return app.play(world, opts);
+
+    script::RunnerOptions ro;
+    ro.windowMode = app.rendersFrames();
+    ro.screenshotDir = resolveScreenshotFolder(opts.screenshotDir, opts.dataDir);
+    ro.stepFrames = [&app, &world](int n) { app.stepFrames(world, n); };
+    ro.screenshot = [&app, &world](const std::filesystem::path& file, std::string& why) {
+        return app.screenshot(world, file, why);
+    };
+    script::Runner runner(world, std::move(ro));
+    return runner.runFile(*script);
+}
+
+} // namespace engine

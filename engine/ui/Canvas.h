@@ -1,0 +1,37 @@
+#pragma once
+// The root of a widget tree. A root canvas (no canvas above it) covers the screen: its units
+// are reference pixels, scaled so that the reference resolution fits the screen (matching the
+// width, the height or a mix of both, in log space). Canvases draw by `sortingOrder`, lower
+// first, then in hierarchy order; a nested canvas draws with its parent unless it overrides the
+// sorting. A disabled canvas hides (and so blocks nothing of) its whole tree.
+#include "engine/Reflect.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas : public Component {
+    RR_COMPONENT(Canvas, Component)
+public:
+    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+    int sortingOrder = 0;
+    bool overrideSorting = false; ///< a nested canvas sorts by its own order
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0; ///< 0 follows the width, 1 the height
+    float scaleFactor = 1;        ///< the scale in constant-pixel-size mode
+
+    /// Screen pixels per canvas unit now.
+    float currentScale() const;
+    /// No canvas above it.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    /// The order this canvas's widgets draw at (its own or its parent canvas's).
+    int effectiveSortingOrder() const;
+
+    /// Places a root canvas over the screen (position at the screen's centre, scale) and returns
+    /// its rect in canvas units.
+    Rect driveRoot();
+};
+
+} // namespace engine

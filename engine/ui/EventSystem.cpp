@@ -1,0 +1,477 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/services/MoviePlayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+// After the input latch (Input is 0), before anything else looks at the frame.
+RR_REGISTER_SERVICE(EventSystem, 5)
+
+namespace {
+
+bool hasPointerHandler(const GameObject& go) {
+    for (auto& c : go.components()) {
+        Component* p = c.get();
+        if (!p->isActiveAndEnabled()) continue;
+        if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
+            dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IPointerEnterHandler*>(p) ||
+            dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) ||
+            dynamic_cast<IDragHandler*>(p) || dynamic_cast<IDropHandler*>(p) || dynamic_cast<IScrollHandler*>(p))
+            return true;
+    }
+    return false;
+}
+
+/// Graphics catch rays by their raycastTarget flag; an object with no graphic at all catches
+/// them when something on it handles the pointer (a button or trigger without an image).
+bool catchesRays(const GameObject& go) {
+    bool anyGraphic = false;
+    for (auto& c : go.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            anyGraphic = true;
+            if (g->enabled() && g->raycastTarget) return true;
+        }
+    return !anyGraphic && hasPointerHandler(go);
+}
+
+GameObject* commonRoot(GameObject* a, GameObject* b) {
+    for (GameObject* x = a; x; x = x->parent())
+        for (GameObject* y = b; y; y = y->parent())
+            if (x == y) return x;
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- layout and hit testing
+
+void EventSystem::visit(GameObject& g, const Rect& local, CanvasGroup::State inherited, bool clipped, Rect clip,
+                        int order, bool layerRoot, std::vector<Node>& out) {
+    if (!layerRoot)
+        if (auto* c = g.getComponent<Canvas>(); c && (!c->enabled() || c->overrideSorting)) return;
+    const CanvasGroup::State s = CanvasGroup::apply(g, inherited);
+    out.push_back({&g, RectTransform::toScreen(g, local), s, clipped, clip, order});
+    if (auto* sr = g.getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) {
+        const Rect view = sr->viewRect();
+        clip = clipped ? clip.intersect(view) : view;
+        clipped = true;
+    }
+    for (GameObject* ch : g.children()) {
+        if (!ch->activeSelf()) continue;
+        visit(*ch, RectTransform::layoutIn(*ch, local), s, clipped, clip, order, false, out);
+    }
+}
+
+void EventSystem::collect(std::vector<Node>& out) {
+    struct Layer {
+        Canvas* canvas;
+        int order;
+    };
+    std::vector<Layer> layers;
+    // Canvases that start a layer: root canvases and nested ones with their own sorting.
+    std::function<void(GameObject&, bool)> find = [&](GameObject& g, bool inCanvas) {
+        if (!g.activeSelf()) return;
+        if (auto* c = g.getComponent<Canvas>()) {
+            if (!c->enabled()) return; // hides its whole tree
+            if (!inCanvas || c->overrideSorting) layers.push_back({c, c->sortingOrder});
+            inCanvas = true;
+        }
+        for (GameObject* ch : g.children()) find(*ch, inCanvas);
+    };
+    for (GameObject* r : world->roots()) find(*r, false);
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+
+    for (const Layer& l : layers) {
+        GameObject& root = l.canvas->gameObject();
+        auto local = RectTransform::localRectOf(root);
+        if (!local) continue;
+        CanvasGroup::State inherited;
+        bool clipped = false;
+        Rect clip;
+        if (GameObject* p = root.parent()) {
+            inherited = CanvasGroup::effective(*p);
+            for (GameObject* a = p; a; a = a->parent())
+                if (auto* sr = a->getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) {
+                    clip = clipped ? clip.intersect(sr->viewRect()) : sr->viewRect();
+                    clipped = true;
+                }
+        }
+        visit(root, *local, inherited, clipped, clip, l.order, true, out);
+    }
+}
+
+void EventSystem::layout() {
+    std::vector<Node> nodes;
+    collect(nodes);
+}
+
+std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) {
+    std::vector<Node> nodes;
+    collect(nodes);
+    std::vector<GameObject*> hits;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!it->group.blocksRaycasts || !it->screen.contains(p)) continue;
+        if (it->clipped && !it->clip.contains(p)) continue;
+        if (catchesRays(*it->go)) hits.push_back(it->go);
+    }
+    return hits;
+}
+
+GameObject* EventSystem::raycast(Vec2 p) {
+    auto hits = raycastAll(p);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+std::vector<UIDrawItem> EventSystem::drawList() {
+    std::vector<Node> nodes;
+    collect(nodes);
+    std::vector<UIDrawItem> items;
+    for (const Node& n : nodes)
+        for (auto& c : n.go->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+                const Color k = g->color, t = g->tint;
+                items.push_back({g,
+                                 n.screen,
+                                 {k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a * g->fadeAlpha * n.group.alpha},
+                                 n.clipped,
+                                 n.clip,
+                                 n.order});
+            }
+    return items;
+}
+
+std::optional<Vec2> EventSystem::centreOf(GameObject& go) {
+    auto r = RectTransform::screenRectOf(go);
+    if (!r) return std::nullopt;
+    return r->center();
+}
+
+// ---------------------------------------------------------------- selection
+
+void EventSystem::setSelected(GameObject* go) {
+    GameObject* old = selected_.get();
+    if (old == go) return;
+    selected_ = go;
+    if (old)
+        for (auto* s : old->getComponents<Selectable>()) s->setSelected(false);
+    if (go && selected_.get() == go)
+        for (auto* s : go->getComponents<Selectable>()) s->setSelected(true);
+}
+
+// ---------------------------------------------------------------- pointer steps
+
+void EventSystem::updateHover(GameObject* newEnter) {
+    GameObject* current = data_.pointerEnter.get();
+    if (!newEnter || !current) {
+        auto hovered = data_.hovered;
+        for (auto& h : hovered) execute<IPointerExitHandler>(h.get(), [&](auto& x) { x.onPointerExit(data_); });
+        data_.hovered.clear();
+        if (!newEnter) {
+            data_.pointerEnter = nullptr;
+            return;
+        }
+    }
+    if (current == newEnter) return;
+    GameObject* common = commonRoot(current, newEnter);
+    for (GameObject* g = current; g && g != common; g = g->parent()) {
+        execute<IPointerExitHandler>(g, [&](auto& x) { x.onPointerExit(data_); });
+        std::erase_if(data_.hovered, [g](const Ref<GameObject>& r) { return r.get() == g || !r; });
+    }
+    data_.pointerEnter = newEnter;
+    for (GameObject* g = newEnter; g && g != common; g = g->parent()) {
+        execute<IPointerEnterHandler>(g, [&](auto& x) { x.onPointerEnter(data_); });
+        data_.hovered.emplace_back(g);
+    }
+}
+
+void EventSystem::pointerMove(Vec2 pos, GameObject* hit) {
+    data_.delta = pos - data_.position;
+    data_.position = pos;
+    data_.pointerCurrentRaycast = hit;
+    updateHover(hit);
+}
+
+void EventSystem::pointerPress(Vec2 pos, GameObject* hit) {
+    if (auto* movie = world->service<MoviePlayer>()) movie->touch();
+    data_.position = data_.pressPosition = pos;
+    data_.delta = {};
+    data_.pointerCurrentRaycast = hit;
+    data_.eligibleForClick = true;
+    data_.dragging = false;
+    data_.useDragThreshold = true;
+    data_.used = false;
+    data_.clickCount = 1;
+    dragLast_ = pos;
+
+    // A press anywhere but on the selected widget ends the selection (an input field's edit).
+    if (handlerOf<Selectable>(hit) != selected_.get()) setSelected(nullptr);
+
+    GameObject* pressed = executeHierarchy<IPointerDownHandler>(hit, [&](auto& x) { x.onPointerDown(data_); });
+    if (!pressed) pressed = handlerOf<IPointerClickHandler>(hit);
+    data_.pointerPress = pressed;
+    data_.rawPointerPress = hit;
+    data_.pointerDrag = handlerOf<IDragHandler>(hit);
+    execute<IInitializePotentialDragHandler>(data_.pointerDrag.get(),
+                                             [&](auto& x) { x.onInitializePotentialDrag(data_); });
+    pressed_ = true;
+}
+
+void EventSystem::beginDragNow() {
+    GameObject* d = data_.pointerDrag.get();
+    if (!pressed_ || !d || data_.dragging) return;
+    execute<IBeginDragHandler>(d, [&](auto& x) { x.onBeginDrag(data_); });
+    data_.dragging = true;
+    // Dragging something other than what took the press cancels the press.
+    if (GameObject* p = data_.pointerPress.get(); p != d) {
+        execute<IPointerUpHandler>(p, [&](auto& x) { x.onPointerUp(data_); });
+        data_.eligibleForClick = false;
+        data_.pointerPress = nullptr;
+        data_.rawPointerPress = nullptr;
+    }
+}
+
+void EventSystem::pointerDragTo(Vec2 pos, GameObject* hit) {
+    if (!pressed_) return;
+    const Vec2 moved = pos - dragLast_;
+    if (moved.x == 0 && moved.y == 0) return;
+    data_.delta = moved;
+    data_.position = pos;
+    data_.pointerCurrentRaycast = hit;
+    dragLast_ = pos;
+    GameObject* d = data_.pointerDrag.get();
+    if (!d) return;
+    if (!data_.dragging) {
+        const Vec2 travel = pos - data_.pressPosition;
+        if (!data_.useDragThreshold || travel.length() >= kDragThreshold) beginDragNow();
+    }
+    if (data_.dragging) execute<IDragHandler>(d, [&](auto& x) { x.onDrag(data_); });
+}
+
+void EventSystem::pointerRelease(Vec2 pos, GameObject* hit) {
+    data_.position = pos;
+    data_.pointerCurrentRaycast = hit;
+    if (!pressed_) {
+        // An up without a press before it (a script's lone `pointer up`).
+        executeHierarchy<IPointerUpHandler>(hit, [&](auto& x) { x.onPointerUp(data_); });
+        return;
+    }
+    GameObject* press = data_.pointerPress.get();
+    execute<IPointerUpHandler>(press, [&](auto& x) { x.onPointerUp(data_); });
+    if (press && data_.eligibleForClick && press == handlerOf<IPointerClickHandler>(hit))
+        execute<IPointerClickHandler>(press, [&](auto& x) { x.onPointerClick(data_); });
+    GameObject* drag = data_.pointerDrag.get();
+    const bool wasDragging = drag && data_.dragging;
+    if (wasDragging) executeHierarchy<IDropHandler>(hit, [&](auto& x) { x.onDrop(data_); });
+    data_.eligibleForClick = false;
+    data_.pointerPress = nullptr;
+    data_.rawPointerPress = nullptr;
+    if (wasDragging) execute<IEndDragHandler>(drag, [&](auto& x) { x.onEndDrag(data_); });
+    data_.dragging = false;
+    data_.pointerDrag = nullptr;
+    pressed_ = false;
+    // What the pointer is over now hears of it, even if the press kept it from noticing.
+    if (hit != data_.pointerEnter.get()) updateHover(hit);
+}
+
+void EventSystem::pointerLeave() {
+    updateHover(nullptr);
+    data_.pointerCurrentRaycast = nullptr;
+}
+
+void EventSystem::pointerScroll(Vec2 delta, GameObject* hit) {
+    data_.scrollDelta = delta;
+    executeHierarchy<IScrollHandler>(hit, [&](auto& x) { x.onScroll(data_); });
+    data_.scrollDelta = {};
+}
+
+// ---------------------------------------------------------------- the frame
+
+void EventSystem::colliderPointer(Vec2 pos, bool down) {
+    auto tell = [](GameObject* go, bool isDown) {
+        if (!go || !go->activeInHierarchy()) return;
+        std::vector<Ref<Component>> targets;
+        for (auto& c : go->components()) targets.emplace_back(c.get());
+        for (auto& r : targets)
+            if (Component* c = r.get(); c && c->isActiveAndEnabled()) isDown ? c->onMouseDown() : c->onMouseUp();
+    };
+    if (!down) {
+        tell(mouseDownObject_.get(), false);
+        mouseDownObject_ = nullptr;
+        return;
+    }
+    Camera* cam = Camera::main();
+    Physics* physics = world->service<Physics>();
+    const Input* in = world->service<Input>();
+    if (!cam || !physics || !in) return;
+    const Vec2 screen = in->screenSize();
+    const Camera::Ray ray = cam->screenPointToRay(pos.x, pos.y, screen.x, screen.y);
+    Collider* c = physics->pickAt(ray.origin, ray.direction);
+    mouseDownObject_ = c ? &c->gameObject() : nullptr;
+    tell(mouseDownObject_.get(), true);
+}
+
+void EventSystem::onFrameBegin() {
+    const Input* in = world->service<Input>();
+    if (!in || !in->pointerPresent()) {
+        layout();
+        return;
+    }
+    const Vec2 pos = in->pointerPosition();
+    GameObject* hit = raycast(pos);
+    pointerMove(pos, hit);
+    if (in->pointerWentDown()) {
+        colliderPointer(pos, true);
+        pointerPress(pos, hit);
+    } else if (in->pointerHeld()) {
+        pointerDragTo(pos, hit);
+    }
+    if (in->pointerWentUp()) {
+        pointerRelease(pos, hit);
+        colliderPointer(pos, false);
+    }
+    if (in->scrollDelta().x != 0 || in->scrollDelta().y != 0) pointerScroll(in->scrollDelta(), hit);
+}
+
+void EventSystem::onLateUpdate() { layout(); }
+
+void EventSystem::onSceneUnloaded() {
+    data_ = PointerEventData{};
+    pressed_ = false;
+    selected_ = nullptr;
+    mouseDownObject_ = nullptr;
+}
+
+// ---------------------------------------------------------------- scripted gestures
+
+bool EventSystem::reachable(GameObject& go, std::string& why) {
+    if (!go.activeInHierarchy()) {
+        why = "it is inactive";
+        return false;
+    }
+    bool underCanvas = false;
+    for (GameObject* g = &go; g; g = g->parent())
+        if (auto* c = g->getComponent<Canvas>()) {
+            underCanvas = true;
+            if (!c->enabled()) {
+                why = "its canvas " + g->path() + " is disabled";
+                return false;
+            }
+        }
+    if (!underCanvas) {
+        why = "it is not under a canvas";
+        return false;
+    }
+    return true;
+}
+
+GameObject* EventSystem::pressTarget(GameObject& go, Vec2 at, std::string& why) {
+    const auto hits = raycastAll(at);
+    if (!hits.empty()) {
+        if (hits.front() != &go && !hits.front()->isChildOf(&go)) {
+            why = "it is covered by " + hits.front()->path();
+            return nullptr;
+        }
+        return hits.front();
+    }
+    // Nothing catches rays there: the widget itself takes the press (a handler without a
+    // graphic), unless rays could not reach it anyway.
+    if (!CanvasGroup::effective(go).blocksRaycasts) {
+        why = "its canvas group lets pointer rays through";
+        return nullptr;
+    }
+    for (GameObject* a = go.parent(); a; a = a->parent())
+        if (auto* sr = a->getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled() && !sr->viewRect().contains(at)) {
+            why = "it is scrolled out of the view of " + a->path();
+            return nullptr;
+        }
+    return &go;
+}
+
+bool EventSystem::click(GameObject& go, std::string& why) {
+    if (!reachable(go, why)) return false;
+    const Vec2 c = *centreOf(go);
+    GameObject* target = pressTarget(go, c, why);
+    if (!target) return false;
+    for (GameObject* g = target; g; g = g->parent()) {
+        auto sel = handlersOn<Selectable>(*g);
+        if (sel.empty()) continue;
+        if (!sel.front()->isInteractable()) {
+            why = "it is not interactable";
+            return false;
+        }
+        break;
+    }
+    pointerMove(c, target);
+    pointerPress(c, target);
+    pointerRelease(c, target);
+    pointerLeave();
+    return true;
+}
+
+bool EventSystem::dragTo(GameObject& from, GameObject& to, std::string& why) {
+    if (!reachable(from, why)) return false;
+    if (!reachable(to, why)) {
+        why = "the target: " + why;
+        return false;
+    }
+    const Vec2 a = *centreOf(from);
+    const Vec2 b = *centreOf(to);
+    GameObject* source = pressTarget(from, a, why);
+    if (!source) return false;
+    pointerMove(a, source);
+    pointerPress(a, source);
+    beginDragNow();
+    GameObject* over = raycast(b);
+    pointerDragTo(b, over ? over : &to);
+    // The drag step may have moved widgets (the dragged one under the pointer): look again.
+    over = raycast(b);
+    if (!over) over = &to;
+    pointerMove(b, over);
+    pointerRelease(b, over);
+    pointerLeave();
+    return true;
+}
+
+bool EventSystem::enter(GameObject& go, std::string& why) {
+    if (!reachable(go, why)) return false;
+    pointerMove(*centreOf(go), &go);
+    return true;
+}
+
+bool EventSystem::exit(GameObject& go, std::string& why) {
+    if (!reachable(go, why)) return false;
+    bool hovering = false;
+    for (auto& h : data_.hovered)
+        if (h.get() == &go) hovering = true;
+    if (hovering)
+        pointerLeave();
+    else
+        execute<IPointerExitHandler>(&go, [&](auto& x) { x.onPointerExit(data_); });
+    return true;
+}
+
+bool EventSystem::down(GameObject& go, std::string& why) {
+    if (!reachable(go, why)) return false;
+    pointerPress(*centreOf(go), &go);
+    return true;
+}
+
+bool EventSystem::up(GameObject& go, std::string& why) {
+    if (!reachable(go, why)) return false;
+    pointerRelease(*centreOf(go), &go);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Keyboard and pointer input. Backends (the window, scripts) push events at any time; they are
+// latched at the start of the next frame, so every component sees the same state for a whole
+// frame and "went down" holds for exactly one frame. A press and release that arrive in the same
+// frame are spread over two frames, so no tap is lost.
+//
+// Keys go by name: letters "a".."z", digits "0".."9", "escape" (the back key), "space",
+// "return", "backspace", "tab", "delete", arrows "left" "right" "up" "down", "f1".."f12",
+// modifiers ("leftshift", "rightctrl", ...), "home", "end", "pageup", "pagedown", "insert".
+// Names are case-insensitive; "esc" and "back" mean escape, "enter" means return.
+//
+// Screen points are pixels with (0, 0) at the bottom-left corner and y growing upward.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/World.h"
+
+namespace engine {
+
+class Input : public Service {
+public:
+    // ---- backends
+    void pushKeyDown(std::string_view name);
+    void pushKeyUp(std::string_view name);
+    void pushPointerMove(Vec2 screenPos);
+    void pushPointerDown(Vec2 screenPos);
+    void pushPointerUp(Vec2 screenPos);
+    /// Typed text (UTF-8), read by a focused input field.
+    void pushText(std::string_view utf8);
+    /// Wheel movement: +y away from the user.
+    void pushScroll(Vec2 delta);
+    /// Lets go of every key and the pointer at the next latch (the window lost focus).
+    void releaseAll();
+
+    // ---- game code: this frame's state
+    bool getKey(std::string_view name) const;
+    bool getKeyDown(std::string_view name) const; ///< went down this frame
+    bool getKeyUp(std::string_view name) const;   ///< went up this frame
+    bool anyKey() const { return !held_.empty(); }
+    bool anyKeyDown() const { return !down_.empty(); }
+
+    Vec2 pointerPosition() const { return pointer_; }
+    Vec2 pointerDelta() const { return pointerDelta_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerWentDown() const { return pointerDown_; }
+    bool pointerWentUp() const { return pointerUp_; }
+    /// True once a backend has reported a pointer (headless runs have none).
+    bool pointerPresent() const { return pointerPresent_; }
+    /// Mouse-button style access; the pointer is button 0 (other buttons are never down).
+    bool getMouseButton(int button) const { return button == 0 && pointerHeld_; }
+    bool getMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
+    bool getMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
+    int touchCount() const { return pointerHeld_ ? 1 : 0; }
+    const std::string& inputString() const { return text_; }
+    Vec2 scrollDelta() const { return scroll_; }
+
+    // ---- the screen (kept by the Screen service)
+    int screenWidth() const;
+    int screenHeight() const;
+    Vec2 screenSize() const { return {float(screenWidth()), float(screenHeight())}; }
+    void setScreenSize(int w, int h);
+
+    /// The canonical name of a key ("Esc" → "escape"), or "" when there is no such key.
+    static std::string keyName(std::string_view name);
+
+    void onFrameBegin() override;
+    void onSceneUnloaded() override {}
+
+private:
+    enum class Kind { KeyDown, KeyUp, Move, Down, Up, Text, Scroll, ReleaseAll };
+    struct Event {
+        Kind kind;
+        std::string key; ///< key name or text
+        Vec2 pos;
+    };
+    bool known(std::string_view name, std::string& canonical) const;
+
+    std::vector<Event> pending_;
+    std::set<std::string> held_, down_, up_;
+    Vec2 pointer_, pointerDelta_, scroll_;
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerPresent_ = false;
+    std::string text_;
+    mutable std::set<std::string> warned_; // unknown key names already reported
+};
+
+} // namespace engine
