@@ -5,6 +5,7 @@
 
 #include "editor/CommonStaticData.h"
 #include "engine/Log.h"
+#include "engine/ui/Toggle.h"
 
 using Type = CreatedRoadsAPI::TrackTypeAPI;
 
@@ -14,21 +15,31 @@ bool isSideFileType(Type t) { return int32_t(t) >= 0 && int32_t(t) <= 3; }
 
 const char* extraComponentPrefix(Type t) {
     switch (t) {
-    case Type::RedAndYellowRaceTrack: return CreatedRoadsAPI::namePrefixExtraComponentOnRedAndYellowRaceTrack;
-    case Type::SimpleCityRoad: return CreatedRoadsAPI::namePrefixExtraComponentOnSimpleCityRoad;
-    case Type::HQDRoad: return CreatedRoadsAPI::namePrefixExtraComponentOnHQDRoad;
-    case Type::KartTrack: return CreatedRoadsAPI::namePrefixExtraComponentOnKartTrack;
-    default: return "";
+    case Type::RedAndYellowRaceTrack:
+        return CreatedRoadsAPI::namePrefixExtraComponentOnRedAndYellowRaceTrack;
+    case Type::SimpleCityRoad:
+        return CreatedRoadsAPI::namePrefixExtraComponentOnSimpleCityRoad;
+    case Type::HQDRoad:
+        return CreatedRoadsAPI::namePrefixExtraComponentOnHQDRoad;
+    case Type::KartTrack:
+        return CreatedRoadsAPI::namePrefixExtraComponentOnKartTrack;
+    default:
+        return "";
     }
 }
 
 const char* carStartingPointPrefix(Type t) {
     switch (t) {
-    case Type::RedAndYellowRaceTrack: return CreatedRoadsAPI::namePrefixCarStartingPointRaceTrak;
-    case Type::SimpleCityRoad: return CreatedRoadsAPI::namePrefixCarStartingPointSimpleCityRoad;
-    case Type::HQDRoad: return CreatedRoadsAPI::namePrefixCarStartingPointHQDRoad;
-    case Type::KartTrack: return CreatedRoadsAPI::namePrefixCarStartingPointKartTrack;
-    default: return "";
+    case Type::RedAndYellowRaceTrack:
+        return CreatedRoadsAPI::namePrefixCarStartingPointRaceTrak;
+    case Type::SimpleCityRoad:
+        return CreatedRoadsAPI::namePrefixCarStartingPointSimpleCityRoad;
+    case Type::HQDRoad:
+        return CreatedRoadsAPI::namePrefixCarStartingPointHQDRoad;
+    case Type::KartTrack:
+        return CreatedRoadsAPI::namePrefixCarStartingPointKartTrack;
+    default:
+        return "";
     }
 }
 
@@ -72,13 +83,14 @@ std::vector<std::string> linesIfExists(const std::string& fileName) {
 }
 
 /// Keys of an extra-component file, in written order, each with the flag it switches.
-template <class Rec>
-using KeyTable = std::vector<std::pair<const char*, bool Rec::*>>;
+template <class Rec> using KeyTable = std::vector<std::pair<const char*, bool Rec::*>>;
 
 const KeyTable<CreatedRoadsAPI::ExtraComponentOnRaceTrack>& raceKeys() {
     using R = CreatedRoadsAPI::ExtraComponentOnRaceTrack;
-    static const KeyTable<R> t = {
-        {"fences", &R::WantFences}, {"lamp", &R::WantLamp}, {"lightOnLamp", &R::WantLightOnLamp}, {"tires", &R::WantTires}};
+    static const KeyTable<R> t = {{"fences", &R::WantFences},
+                                  {"lamp", &R::WantLamp},
+                                  {"lightOnLamp", &R::WantLightOnLamp},
+                                  {"tires", &R::WantTires}};
     return t;
 }
 const KeyTable<CreatedRoadsAPI::ExtraComponentOnHQDRoad>& hqdKeys() {
@@ -96,8 +108,7 @@ const KeyTable<CreatedRoadsAPI::ExtraComponentOnKartTrack>& kartKeys() {
     return t;
 }
 
-template <class Rec>
-Rec readFlags(const KeyTable<Rec>& keys, const std::string& fileName) {
+template <class Rec> Rec readFlags(const KeyTable<Rec>& keys, const std::string& fileName) {
     Rec r{};
     for (const auto& line : linesIfExists(fileName))
         for (const auto& [key, flag] : keys)
@@ -105,8 +116,7 @@ Rec readFlags(const KeyTable<Rec>& keys, const std::string& fileName) {
     return r;
 }
 
-template <class Rec>
-void writeFlags(const KeyTable<Rec>& keys, const Rec& data, const std::string& fileName) {
+template <class Rec> void writeFlags(const KeyTable<Rec>& keys, const Rec& data, const std::string& fileName) {
     if (CommonStaticData::_fileExists(fileName)) CommonStaticData::deleteFile(fileName);
     std::vector<std::string> lines;
     for (const auto& [key, flag] : keys)
@@ -129,12 +139,18 @@ std::optional<std::string> bareOrLog(const std::string& fullName, const char* op
 
 std::string CreatedRoadsAPI::typeName(TrackTypeAPI type) {
     switch (type) {
-    case Type::RedAndYellowRaceTrack: return "RedAndYellowRaceTrack";
-    case Type::SimpleCityRoad: return "SimpleCityRoad";
-    case Type::HQDRoad: return "HQDRoad";
-    case Type::KartTrack: return "KartTrack";
-    case Type::RailAndRoad: return "RailAndRoad";
-    case Type::Null: return "Null";
+    case Type::RedAndYellowRaceTrack:
+        return "RedAndYellowRaceTrack";
+    case Type::SimpleCityRoad:
+        return "SimpleCityRoad";
+    case Type::HQDRoad:
+        return "HQDRoad";
+    case Type::KartTrack:
+        return "KartTrack";
+    case Type::RailAndRoad:
+        return "RailAndRoad";
+    case Type::Null:
+        return "Null";
     }
     return std::to_string(int32_t(type));
 }
@@ -227,19 +243,23 @@ CreatedRoadsAPI::getCompleteListOfTrackParts(const std::string& trackName, Track
 
 // ---------------------------------------------------------------- extra components
 
-CreatedRoadsAPI::ExtraComponentOnRaceTrack CreatedRoadsAPI::getExtraComponentValueOnRaceTrack(const std::string& trackName) {
+CreatedRoadsAPI::ExtraComponentOnRaceTrack
+CreatedRoadsAPI::getExtraComponentValueOnRaceTrack(const std::string& trackName) {
     return readFlags(raceKeys(), namePrefixExtraComponentOnRedAndYellowRaceTrack + trackName);
 }
 
-CreatedRoadsAPI::ExtraComponentOnHQDRoad CreatedRoadsAPI::getExtraComponentValueOnHQDRoad(const std::string& trackName) {
+CreatedRoadsAPI::ExtraComponentOnHQDRoad
+CreatedRoadsAPI::getExtraComponentValueOnHQDRoad(const std::string& trackName) {
     return readFlags(hqdKeys(), namePrefixExtraComponentOnHQDRoad + trackName);
 }
 
-CreatedRoadsAPI::ExtraComponentOnKartTrack CreatedRoadsAPI::getExtraComponentValueOnKartTrack(const std::string& trackName) {
+CreatedRoadsAPI::ExtraComponentOnKartTrack
+CreatedRoadsAPI::getExtraComponentValueOnKartTrack(const std::string& trackName) {
     return readFlags(kartKeys(), namePrefixExtraComponentOnKartTrack + trackName);
 }
 
-void CreatedRoadsAPI::saveExtraComponentOnRaceTrack(const ExtraComponentOnRaceTrack& data, const std::string& trackName) {
+void CreatedRoadsAPI::saveExtraComponentOnRaceTrack(const ExtraComponentOnRaceTrack& data,
+                                                    const std::string& trackName) {
     writeFlags(raceKeys(), data, namePrefixExtraComponentOnRedAndYellowRaceTrack + trackName);
 }
 
@@ -259,7 +279,8 @@ void CreatedRoadsAPI::saveExtraComponentOnHQDRoad(const ExtraComponentOnHQDRoad&
     if (auto bare = bareOrLog(trackName, "saveExtraComponentOnHQDRoad")) saveExtraComponentOnHQDRoad(data, *bare);
 }
 
-void CreatedRoadsAPI::saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& data, const std::string& trackName) {
+void CreatedRoadsAPI::saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& data,
+                                                    const std::string& trackName) {
     engine::log("saveExtraComponentOnKartTrack ---->>> : " + trackName);
     writeFlags(kartKeys(), data, namePrefixExtraComponentOnKartTrack + trackName);
 }
@@ -268,6 +289,43 @@ void CreatedRoadsAPI::saveExtraComponentOnKartTrack(const ExtraComponentOnKartTr
                                                     bool usePrefixAndName) {
     if (!usePrefixAndName) return saveExtraComponentOnKartTrack(data, trackName);
     if (auto bare = bareOrLog(trackName, "saveExtraComponentOnKartTrack")) saveExtraComponentOnKartTrack(data, *bare);
+}
+
+namespace {
+/// Switches on the toggle of each key in the file; every toggle off when there is no file.
+void flagsOntoToggles(const std::vector<std::pair<const char*, engine::Toggle*>>& keys, const std::string& fileName,
+                      const char* operation) {
+    for (const auto& [key, toggle] : keys)
+        if (!toggle) engine::logError(std::string("CreatedRoadsAPI.") + operation + ": no toggle given for " + key);
+    if (!CommonStaticData::_fileExists(fileName)) {
+        for (const auto& [key, toggle] : keys)
+            if (toggle) toggle->setIsOn(false);
+        return;
+    }
+    for (const auto& line : CommonStaticData::getStringList(fileName))
+        for (const auto& [key, toggle] : keys)
+            if (line == key && toggle) toggle->setIsOn(true);
+}
+} // namespace
+
+void CreatedRoadsAPI::setExtraComponentOnTrackRace(engine::Toggle* t_lightOnLamps, engine::Toggle* t_lamps,
+                                                   engine::Toggle* t_fences, engine::Toggle* t_tires,
+                                                   const std::string& trackName) {
+    flagsOntoToggles({{"fences", t_fences}, {"lamp", t_lamps}, {"lightOnLamp", t_lightOnLamps}, {"tires", t_tires}},
+                     namePrefixExtraComponentOnRedAndYellowRaceTrack + trackName, "setExtraComponentOnTrackRace");
+}
+
+void CreatedRoadsAPI::setExtraComponentOnHQDRoad(engine::Toggle* t_lamps, engine::Toggle* t_props,
+                                                 engine::Toggle* t_trafficLights, const std::string& trackName) {
+    flagsOntoToggles({{"HQDLamps", t_lamps}, {"HQDProps", t_props}, {"HQDTrafficLights", t_trafficLights}},
+                     namePrefixExtraComponentOnHQDRoad + trackName, "setExtraComponentOnHQDRoad");
+}
+
+void CreatedRoadsAPI::setExtraComponentOnKartTrack(engine::Toggle* t_trees, engine::Toggle* t_props,
+                                                   engine::Toggle* t_rail, const std::string& trackName) {
+    flagsOntoToggles(
+        {{"WantPropsOnKartTrack", t_props}, {"WantRailOnKartTrack", t_rail}, {"WantTreesOnKartTrack", t_trees}},
+        namePrefixExtraComponentOnKartTrack + trackName, "setExtraComponentOnKartTrack");
 }
 
 void CreatedRoadsAPI::setExtraComponentOnTrackRace(bool& t_lightOnLamps, bool& t_lamps, bool& t_fences, bool& t_tires,
@@ -338,7 +396,8 @@ void CreatedRoadsAPI::deleteCompleteTracksFiles(TrackTypeAPI type, const std::st
 
 CreatedRoadsAPI::TrackTypeAPI CreatedRoadsAPI::getTrackTypeBasedOnPrefixName(const std::string& prefix,
                                                                              bool isWithUnderscoreSign) {
-    for (Type t : {Type::HQDRoad, Type::KartTrack, Type::RedAndYellowRaceTrack, Type::SimpleCityRoad, Type::RailAndRoad}) {
+    for (Type t :
+         {Type::HQDRoad, Type::KartTrack, Type::RedAndYellowRaceTrack, Type::SimpleCityRoad, Type::RailAndRoad}) {
         std::string p = dataFilePrefix(t);
         if (!isWithUnderscoreSign) p.pop_back();
         if (prefix == p) return t;
@@ -418,9 +477,9 @@ void CreatedRoadsAPI::bind(engine::Binder<CreatedRoadsAPI>& b) {
         .staticMethod("saveExtraComponentOnRaceTrack",
                       static_cast<void (*)(const ExtraComponentOnRaceTrack&, const std::string&, bool)>(
                           &R::saveExtraComponentOnRaceTrack))
-        .staticMethod("saveExtraComponentOnHQDRoad",
-                      static_cast<void (*)(const ExtraComponentOnHQDRoad&, const std::string&)>(
-                          &R::saveExtraComponentOnHQDRoad))
+        .staticMethod(
+            "saveExtraComponentOnHQDRoad",
+            static_cast<void (*)(const ExtraComponentOnHQDRoad&, const std::string&)>(&R::saveExtraComponentOnHQDRoad))
         .staticMethod("saveExtraComponentOnHQDRoad",
                       static_cast<void (*)(const ExtraComponentOnHQDRoad&, const std::string&, bool)>(
                           &R::saveExtraComponentOnHQDRoad))
@@ -430,6 +489,16 @@ void CreatedRoadsAPI::bind(engine::Binder<CreatedRoadsAPI>& b) {
         .staticMethod("saveExtraComponentOnKartTrack",
                       static_cast<void (*)(const ExtraComponentOnKartTrack&, const std::string&, bool)>(
                           &R::saveExtraComponentOnKartTrack))
+        // The forms filling booleans by reference have nothing to hand back to a caller by name.
+        .staticMethod("setExtraComponentOnTrackRace",
+                      static_cast<void (*)(engine::Toggle*, engine::Toggle*, engine::Toggle*, engine::Toggle*,
+                                           const std::string&)>(&R::setExtraComponentOnTrackRace))
+        .staticMethod("setExtraComponentOnHQDRoad",
+                      static_cast<void (*)(engine::Toggle*, engine::Toggle*, engine::Toggle*, const std::string&)>(
+                          &R::setExtraComponentOnHQDRoad))
+        .staticMethod("setExtraComponentOnKartTrack",
+                      static_cast<void (*)(engine::Toggle*, engine::Toggle*, engine::Toggle*, const std::string&)>(
+                          &R::setExtraComponentOnKartTrack))
         .staticMethod("getCarStartingPointIdx", &R::getCarStartingPointIdx)
         .staticMethod("getCarStartingPointIdxUsingPrefixAndName", &R::getCarStartingPointIdxUsingPrefixAndName)
         .staticMethod("setCarStartingPoint", &R::setCarStartingPoint)

@@ -13,6 +13,10 @@
 
 #include "engine/Reflect.h"
 
+namespace engine {
+class Toggle;
+}
+
 class CreatedRoadsAPI {
     RR_STATIC_CLASS(CreatedRoadsAPI)
 public:
@@ -51,9 +55,9 @@ public:
     struct TrackPartData {
         RR_RECORD(TrackPartData)
         TrackTypeAPI trackType = TrackTypeAPI::RedAndYellowRaceTrack;
-        std::string trackName;        ///< bare name
+        std::string trackName; ///< bare name
         std::string partName;
-        std::string partPositionIdx;  ///< the cell index as written in the line, not parsed
+        std::string partPositionIdx; ///< the cell index as written in the line, not parsed
     };
     struct ExtraComponentOnRaceTrack {
         RR_RECORD(ExtraComponentOnRaceTrack)
@@ -88,7 +92,7 @@ public:
 
     // ---- track parts (types 0 to 3)
     static std::optional<std::vector<std::string>> getCompleteListOfTrackPartsDirty(const std::string& trackName,
-                                                                                     TrackTypeAPI type);
+                                                                                    TrackTypeAPI type);
     /// One record per line; a malformed line (no "(" before ")", or no "#") is skipped with a
     /// log line naming the file and the line.
     static std::optional<std::vector<TrackPartData>> getCompleteListOfTrackParts(const std::string& trackName,
@@ -107,6 +111,15 @@ public:
     static void saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& data, const std::string& trackName);
     static void saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& data, const std::string& trackName,
                                               bool usePrefixAndName);
+    /// Flags onto toggles: when the file exists each key found switches its toggle on and the
+    /// others keep their state; when it is missing every toggle is switched off.
+    static void setExtraComponentOnTrackRace(engine::Toggle* t_lightOnLamps, engine::Toggle* t_lamps,
+                                             engine::Toggle* t_fences, engine::Toggle* t_tires,
+                                             const std::string& trackName);
+    static void setExtraComponentOnHQDRoad(engine::Toggle* t_lamps, engine::Toggle* t_props,
+                                           engine::Toggle* t_trafficLights, const std::string& trackName);
+    static void setExtraComponentOnKartTrack(engine::Toggle* t_trees, engine::Toggle* t_props, engine::Toggle* t_rail,
+                                             const std::string& trackName);
     /// Flags into booleans: all set off, then each key found switches its flag on. A name with
     /// an underscore is a full name: its bare name is used.
     static void setExtraComponentOnTrackRace(bool& t_lightOnLamps, bool& t_lamps, bool& t_fences, bool& t_tires,
