@@ -3,7 +3,8 @@
 // calls its onFinished; cancel() — or a touch, when the movie was started cancellable — ends it
 // early the same way. Every play ends with exactly one onFinished call.
 //
-// Files are looked up by name in `folders` (by default content/movies/ and assets/movies/).
+// Files are looked up by name in `folders` (by default content/movies/, the generated
+// build/assets/movies/ and assets/movies/).
 // Headless nothing is decoded: the duration comes from a sidecar "<file>.json" holding
 // {"duration": SECONDS}, else from the MP4 header, else kDefaultDuration. In the window a
 // MovieBackend decodes and draws the movie and supplies its duration.
@@ -37,7 +38,8 @@ public:
     bool play(const std::string& file, std::function<void()> onFinished, bool cancelOnTouch = true);
     /// Ends the movie now (onFinished runs). Nothing when none plays.
     void cancel();
-    /// A touch on the screen: cancels a cancellable movie. Called on every pointer down.
+    /// A touch on the screen: cancels a cancellable movie. A pointer down latched by the Input
+    /// service does the same at the start of a frame.
     void touch();
 
     bool playing() const { return playing_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "engine/Log.h"
 #include "engine/Reflect.h"
@@ -16,6 +17,7 @@
 #include "engine/services/Device.h"
 #include "engine/services/MoviePlayer.h"
 #include "engine/services/Screen.h"
+#include "engine/ui/Input.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -407,6 +409,29 @@ TEST_F(ServicesTest, MoviePlaysForItsDurationOrUntilCancelled) {
     EXPECT_EQ(finished, 13);
 }
 
+TEST_F(ServicesTest, APointerDownCancelsACancellableMovie) {
+    TempFolder dir;
+    std::ofstream(dir.path / "Hulst.mp4", std::ios::binary) << mp4With(0, 1, 60);
+    auto& movies = *w.service<MoviePlayer>();
+    auto& input = *w.service<Input>();
+    movies.folders = {dir.path};
+    int finished = 0;
+    ASSERT_TRUE(movies.play("Hulst.mp4", [&] { ++finished; }, /*cancelOnTouch=*/false));
+    input.pushPointerDown({10, 10});
+    w.runFrames(1);
+    input.pushPointerUp({10, 10});
+    w.runFrames(1);
+    EXPECT_TRUE(movies.playing());
+    movies.cancel();
+    ASSERT_TRUE(movies.play("Hulst.mp4", [&] { ++finished; }));
+    w.runFrames(3);
+    EXPECT_TRUE(movies.playing());  // no new press, no cancel
+    input.pushPointerDown({10, 10});
+    w.runFrames(1);
+    EXPECT_FALSE(movies.playing());
+    EXPECT_EQ(finished, 2);
+}
+
 TEST_F(ServicesTest, MissingMovieEndsAtOnceNamingTheFile) {
     auto& movies = *w.service<MoviePlayer>();
     movies.folders = {fs::path(::testing::TempDir()) / "no-such-folder"};
@@ -429,6 +454,46 @@ TEST_F(ServicesTest, ScreenSizeAndHeadlessCapture) {
     std::string err;
     EXPECT_FALSE(screen.capture(frame, err));
     EXPECT_EQ(err, "screen capture is not available in headless mode");
+}
+
+// ---------------------------------------------------------------- script commands
+
+/// Runs a one-line script through the real executable; returns its exit code and error stream.
+int runScriptLine(const TempFolder& dir, const std::string& line, std::string& errText) {
+    std::ofstream(dir.path / "s.rrs") << line << "\n";
+    const fs::path errFile = dir.path / "err.txt";
+    const std::string cmd = std::string("'") + RAILRUN_BINARY + "' --headless --script '" + (dir.path / "s.rrs").string() +
+                            "' --data-dir '" + (dir.path / "data").string() + "' >/dev/null 2>'" + errFile.string() + "'";
+    const int status = std::system(cmd.c_str());
+    errText = slurp(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ServiceCommands, BadArgumentsFailWithExitTwoAndAReason) {
+    TempFolder dir;
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"file write ../escape.txt hi", "path separator"},
+        {"file write-base64 .. aGk=", "\"..\""},
+        {"file read sub/x", "path separator"},
+        {"file delete \"a\\\\b\"", "path separator"},
+        {"file write-base64 ok.bin not*base64", "not valid base64"},
+        {"clock set 2023-02-29T10:00:00", "no such date-time"},
+        {"clock set 2024-01-01T10:00:00 90.5", "whole minutes"},
+        {"clock advance soon", "HOURS must be a number"},
+        {"screen 0 720", "out of range"},
+        {"ads show", "usage: ads reward"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_EQ(runScriptLine(dir, c.line, err), 2) << c.line;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.line << " gave: " << err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "escape.txt"));
+    EXPECT_FALSE(fs::exists(dir.path / "data" / "ok.bin"));
 }
 
 } // namespace
