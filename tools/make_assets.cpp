@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
     makeImages(out / "UI");
     struct Movie { const char* name; uint8_t r, g, b; };
     const Movie movies[] = {{"Corvane", 30, 60, 140}, {"Hulst", 140, 40, 40}, {"Merrowin", 30, 120, 70},
-                            {"Sandivar", 160, 120, 30}, {"Tolpe", 90, 40, 130}};
+                            {"Sandivar", 160, 120, 30}, {"Tolpe", 90, 40, 130},
+                            {"RewardedVideo", 20, 20, 20}};
     for (const Movie& m : movies)
         if (!makeMovie(out / "movies" / (std::string(m.name) + ".mp4"), m.r, m.g, m.b, 2.0)) {
             std::fprintf(stderr, "make_assets: could not encode %s.mp4\n", m.name);

@@ -16,7 +16,36 @@ namespace engine {
 
 namespace {
 
-gl::Lighting gatherLights(World& world) {
+// Everything the frame draws, gathered in one walk of the hierarchy (active objects only).
+struct Drawables {
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<SpriteRenderer*> sprites;
+};
+
+Drawables gather(World& world) {
+    Drawables d;
+    std::vector<GameObject*> stack(world.roots().rbegin(), world.roots().rend());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->activeSelf()) continue;
+        for (auto& c : g->components()) {
+            if (!c->enabled()) continue;
+            Component* p = c.get();
+            if (auto* m = dynamic_cast<MeshRenderer*>(p)) d.meshes.push_back(m);
+            else if (auto* s = dynamic_cast<SpriteRenderer*>(p)) d.sprites.push_back(s);
+            else if (auto* l = dynamic_cast<Light*>(p)) d.lights.push_back(l);
+            else if (auto* cam = dynamic_cast<Camera*>(p)) d.cameras.push_back(cam);
+        }
+        const auto& ch = g->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return d;
+}
+
+gl::Lighting gatherLights(World& world, const std::vector<Light*>& lights) {
     gl::Lighting L;
     if (auto* rs = world.service<RenderSettings>()) {
         L.ambient = rs->ambientLight;
@@ -25,8 +54,7 @@ gl::Lighting gatherLights(World& world) {
         L.fogStart = rs->fogStartDistance;
         L.fogEnd = rs->fogEndDistance;
     }
-    for (Light* l : world.findObjectsOfType<Light>()) {
-        if (!l->enabled()) continue;
+    for (Light* l : lights) {
         if (l->lightType == LightType::Directional) {
             if (L.hasSun) continue;  // the first directional light is the sun
             L.hasSun = true;
@@ -40,9 +68,8 @@ gl::Lighting gatherLights(World& world) {
     return L;
 }
 
-void queueMeshes(World& world, gl::GlRenderer& r) {
-    for (MeshRenderer* m : world.findObjectsOfType<MeshRenderer>()) {
-        if (!m->enabled()) continue;
+void queueMeshes(const Drawables& d, gl::GlRenderer& r) {
+    for (MeshRenderer* m : d.meshes) {
         const GameObject& go = m->gameObject();
         gl::Mat4 model = gl::Mat4::trs(go.position(), go.rotation(), go.lossyScale());
         for (const gl::ModelPart& part : gl::modelParts(m->mesh)) {
@@ -54,8 +81,8 @@ void queueMeshes(World& world, gl::GlRenderer& r) {
         }
     }
     // Sprites: quads of 100 pixels a metre, unlit, in the x-y plane of their object.
-    for (SpriteRenderer* s : world.findObjectsOfType<SpriteRenderer>()) {
-        if (!s->enabled() || !s->sprite) continue;
+    for (SpriteRenderer* s : d.sprites) {
+        if (!s->sprite) continue;
         const GameObject& go = s->gameObject();
         Vec3 size{s->sprite->width() / 100.0f * (s->flipX ? -1.0f : 1.0f),
                   s->sprite->height() / 100.0f * (s->flipY ? -1.0f : 1.0f), 1};
@@ -67,16 +94,15 @@ void queueMeshes(World& world, gl::GlRenderer& r) {
 } // namespace
 
 void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
-    std::vector<Camera*> cams;
-    for (Camera* c : world.findObjectsOfType<Camera>())
-        if (c->enabled()) cams.push_back(c);
+    Drawables d = gather(world);
+    std::vector<Camera*> cams = d.cameras;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     r.setViewport(0, 0, width, height);
     if (cams.empty()) {
         r.clear(1, Color{0.05f, 0.05f, 0.07f, 1});
         return;
     }
-    r.setLighting(gatherLights(world));
+    r.setLighting(gatherLights(world, d.lights));
     const float aspect = float(width) / float(std::max(height, 1));
     for (Camera* cam : cams) {
         const GameObject& go = cam->gameObject();
@@ -85,7 +111,7 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
                             ? gl::Mat4::orthographic(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
                             : gl::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
         r.setCamera(gl::Mat4::view(go.position(), go.rotation()), proj, go.position());
-        queueMeshes(world, r);
+        queueMeshes(d, r);
         r.flush();
     }
 }

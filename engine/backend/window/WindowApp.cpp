@@ -14,7 +14,10 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/services/Ads.h"
+#include "engine/services/Device.h"
 #include "engine/services/MoviePlayer.h"
+#include "engine/services/Screen.h"
 #include "engine/backend/window/Draw.h"
 #include "engine/backend/window/GlRenderer.h"
 #include "engine/backend/window/MovieDecoder.h"
@@ -25,7 +28,20 @@
 
 namespace engine {
 
+namespace {
+// The game's own screenshots: the current frame drawn again and read back.
+class FrameCapture final : public ScreenCapture {
+public:
+    explicit FrameCapture(WindowApp::Impl& impl) : impl_(impl) {}
+    bool capture(Texture& out, std::string& err) override;
+
+private:
+    WindowApp::Impl& impl_;
+};
+} // namespace
+
 struct WindowApp::Impl {
+    std::unique_ptr<FrameCapture> capture;
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     gl::GlRenderer renderer;
@@ -42,8 +58,12 @@ struct WindowApp::Impl {
     WindowOptions opts;
 
     ~Impl() {
-        if (movieWorld == World::current() && movieWorld)
+        // Unhook from a world that outlives the window (World::current() is always a live world).
+        if (movieWorld && movieWorld == World::current()) {
             if (auto* p = movieWorld->service<MoviePlayer>(); p && p->backend == &movie) p->backend = nullptr;
+            if (auto* sc = movieWorld->service<Screen>(); sc && sc->capturer == capture.get()) sc->capturer = nullptr;
+            if (auto* ads = movieWorld->service<Ads>()) ads->rewardedVideoPresenter = nullptr;
+        }
         if (movieTexture) glDeleteTextures(1, &movieTexture);
         if (imgui) {
             ImGui_ImplOpenGL3_Shutdown();
@@ -107,11 +127,21 @@ struct WindowApp::Impl {
 
     void connect(World& world) {
         sound.sync(world);
-        if (movieWorld != &world)
-            if (auto* p = world.service<MoviePlayer>()) {
-                p->backend = &movie;
-                movieWorld = &world;
-            }
+        if (movieWorld == &world) return;
+        movieWorld = &world;
+        if (auto* p = world.service<MoviePlayer>()) p->backend = &movie;
+        if (!capture) capture = std::make_unique<FrameCapture>(*this);
+        if (auto* sc = world.service<Screen>()) sc->capturer = capture.get();
+        // A rewarded video plays a short placeholder movie, then pays out.
+        if (auto* ads = world.service<Ads>())
+            ads->rewardedVideoPresenter = [&world](Ads& a) {
+                auto* p = world.service<MoviePlayer>();
+                if (!p || !p->play("RewardedVideo.mp4", [&a] { a.raiseRewardShown(); }, false)) a.raiseRewardShown();
+            };
+        // Played by a person: the real clock, and addresses go to the desktop. Scripted runs keep
+        // the virtual clock so they repeat exactly.
+        if (!opts.hidden)
+            if (auto* d = world.service<Device>()) d->useDesktop();
     }
 
     // The playing movie, letterboxed over everything else.
@@ -157,6 +187,22 @@ struct WindowApp::Impl {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
 };
+
+bool FrameCapture::capture(Texture& out, std::string& err) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_.window, &w, &h);
+    World* world = World::current();
+    if (w <= 0 || h <= 0 || !world) {
+        err = "no frame to capture";
+        return false;
+    }
+    impl_.render(*world);
+    glFinish();
+    out.width = w;
+    out.height = h;
+    out.rgba = impl_.renderer.readPixels(w, h);
+    return true;
+}
 
 WindowApp::WindowApp() : impl_(std::make_unique<Impl>()) {}
 WindowApp::~WindowApp() = default;

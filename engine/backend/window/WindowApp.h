@@ -35,8 +35,9 @@ public:
     int width() const;
     int height() const;
 
+    struct Impl;  ///< SDL, GL and ImGui state (WindowApp.cpp)
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
