@@ -5,6 +5,7 @@
 
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -53,7 +54,20 @@ void CarController::stopNow() {
 }
 
 void CarController::readKeyboard() {
-    // The arrow keys drive through the input service once the keyboard is wired to it.
+    const Input* in = world().service<Input>();
+    if (!in) return;
+    auto key = [&](const char* k) { return in->getKey(k) ? 1.0f : 0.0f; };
+    const float t = key("up") - key("down");
+    const float s = key("right") - key("left");
+    const float b = key("space");
+    // Keys drive while held; letting go of the last one hands the pedals back, released.
+    const bool held = t != 0 || s != 0 || b != 0;
+    if (held || keyboardDriving_) {
+        throttle = t;
+        steer = s;
+        brake = b;
+    }
+    keyboardDriving_ = held;
 }
 
 void CarController::fixedUpdate() {

@@ -24,7 +24,7 @@ public:
     float turnRate = 60;         ///< degrees per second at full lock and speed
     float gravity = 9.81f;       ///< metres per second²
     float bumperDistance = 2.5f; ///< from the pivot to the front (and back) bumper
-    bool useKeyboard = false;
+    bool useKeyboard = false;    ///< arrow keys: up/down throttle and reverse, left/right steer, space brakes
 
     void setThrottle(float v);
     void setBrake(float v);
@@ -45,6 +45,7 @@ private:
     float fallSpeed_ = 0;
     bool grounded_ = true;
     bool blocked_ = false;
+    bool keyboardDriving_ = false;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/motion/UIParticleBurst.h"
 #include "engine/motion/WaypointMover.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Input.h"
 
 using namespace engine;
 
@@ -319,6 +320,33 @@ TEST_F(TruckFixture, StopsAgainstAWallAndFallsWithoutGround) {
     w.runFrames(60);
     EXPECT_FALSE(car->grounded());
     EXPECT_NEAR(truck->position().y, -0.5f * 9.81f, 0.3f);
+}
+
+TEST_F(TruckFixture, ArrowKeysDriveWhileHeldAndHandThePedalsBack) {
+    car->useKeyboard = true;
+    Input& in = *w.service<Input>();
+    in.pushKeyDown("up");
+    in.pushKeyDown("right");
+    w.runFrames(60);
+    EXPECT_EQ(car->throttle, 1.0f);
+    EXPECT_EQ(car->steer, 1.0f);
+    EXPECT_GT(car->speed(), 5.0f);
+    EXPECT_GT(truck->eulerAngles().y, 1.0f);
+    in.pushKeyUp("up");
+    in.pushKeyUp("right");
+    in.pushKeyDown("space");
+    w.runFrames(60);
+    EXPECT_EQ(car->throttle, 0.0f);
+    EXPECT_EQ(car->brake, 1.0f);
+    EXPECT_NEAR(car->speed(), 0.0f, 1e-4f);
+    in.pushKeyUp("space");
+    w.runFrames(2);
+    EXPECT_EQ(car->brake, 0.0f);
+    // With no key held the on-screen pedals drive.
+    car->setThrottle(0.5f);
+    w.runFrames(30);
+    EXPECT_EQ(car->throttle, 0.5f);
+    EXPECT_GT(car->speed(), 1.0f);
 }
 
 TEST_F(MotionFixture, FollowCameraSitsBehindAndAboveAndSwingsAfterTheTarget) {
