@@ -146,7 +146,25 @@ int fit(const json& j, const TypeDesc& t, const JsonRefContext& refs) {
 }
 
 /// Picks among `candidates` the method whose parameters take `args` best, converting them.
-const MethodInfo* chooseOverload(const std::vector<const MethodInfo*>& candidates, const std::vector<json>& args,
+/// A script argument: its JSON reading and, for a bare word that read as a number, `true` or
+/// `null`, the word as a text (so `42` can fill a text parameter when nothing else takes it).
+struct Arg {
+    json j;
+    std::optional<json> asText;
+};
+
+/// Converts `a` for a parameter of type `t`: its JSON reading, else the word as written.
+bool convertArg(const Arg& a, const TypeDesc& t, const JsonRefContext& refs, Value& out, std::string& err, int& score) {
+    if (valueFromJson(a.j, t, refs, out, err)) {
+        score += fit(a.j, t, refs);
+        return true;
+    }
+    std::string unused;
+    if (a.asText && t.kind == TypeKind::String && valueFromJson(*a.asText, t, refs, out, unused)) return true;
+    return false;
+}
+
+const MethodInfo* chooseOverload(const std::vector<const MethodInfo*>& candidates, const std::vector<Arg>& args,
                                  const JsonRefContext& refs, std::vector<Value>& converted, std::string& err) {
     const MethodInfo* best = nullptr;
     int bestScore = -1;
@@ -160,11 +178,10 @@ const MethodInfo* chooseOverload(const std::vector<const MethodInfo*>& candidate
         bool ok = true;
         for (std::size_t i = 0; i < args.size() && ok; ++i) {
             std::string e;
-            if (!valueFromJson(args[i], m->params[i], refs, vals[i], e)) {
+            if (!convertArg(args[i], m->params[i], refs, vals[i], e, score)) {
                 if (firstErr.empty()) firstErr = "argument " + std::to_string(i + 1) + ": " + e;
                 ok = false;
             }
-            score += fit(args[i], m->params[i], refs);
         }
         if (ok && score > bestScore) {
             best = m;
@@ -184,16 +201,22 @@ const MethodInfo* chooseOverload(const std::vector<const MethodInfo*>& candidate
     return nullptr;
 }
 
-std::vector<json> jsonArgs(const Context& ctx, std::size_t from) {
-    std::vector<json> out;
-    for (std::size_t i = from; i < ctx.args.size(); ++i) out.push_back(ctx.args[i].arg());
+Arg argOf(const Token& t) {
+    Arg a{t.arg(), std::nullopt};
+    if (!t.quoted && t.json && t.json->is_primitive()) a.asText = json(t.text);
+    return a;
+}
+
+std::vector<Arg> scriptArgs(const Context& ctx, std::size_t from) {
+    std::vector<Arg> out;
+    for (std::size_t i = from; i < ctx.args.size(); ++i) out.push_back(argOf(ctx.args[i]));
     return out;
 }
 
-/// The single JSON value of a `set`: one token, or several bare words read as one text.
-json valueArg(const Context& ctx, std::size_t i) {
-    if (ctx.args.size() == i + 1) return ctx.args[i].arg();
-    return json(ctx.rawArgs(i));
+/// The single value of a `set`: one token, or several tokens read as one text.
+Arg valueArg(const Context& ctx, std::size_t i) {
+    if (ctx.args.size() == i + 1) return argOf(ctx.args[i]);
+    return Arg{json(ctx.rawArgs(i)), std::nullopt};
 }
 
 Result invoke(const std::string& what, const std::vector<const MethodInfo*>& candidates, void* self, const Context& ctx,
@@ -202,7 +225,7 @@ Result invoke(const std::string& what, const std::vector<const MethodInfo*>& can
     auto refs = ctx.refs();
     std::vector<Value> vals;
     std::string err;
-    const MethodInfo* m = chooseOverload(candidates, jsonArgs(ctx, firstArg), refs, vals, err);
+    const MethodInfo* m = chooseOverload(candidates, scriptArgs(ctx, firstArg), refs, vals, err);
     if (!m) return Result::error(what + ": not called: " + err);
     Value result;
     if (!m->call(m->isStatic ? nullptr : self, vals, result, err)) return Result::error(what + ": not called: " + err);
@@ -354,7 +377,8 @@ Result cmdSet(Context& ctx) {
     if (!go) return fail;
     std::string f = ctx.args[1].text;
     if (f.rfind("Transform.", 0) == 0) f = f.substr(10);
-    json v = valueArg(ctx, 2);
+    const Arg arg = valueArg(ctx, 2);
+    const json& v = arg.j;
     float n[4];
     if (f == "position" || f == "localPosition" || f == "eulerAngles" || f == "localEulerAngles" || f == "localScale") {
         if (!numbersOf(v, 3, n)) return Result::error("set " + f + ": expected [x, y, z], got " + show(v));
@@ -381,8 +405,9 @@ Result cmdSet(Context& ctx) {
         return Result::ok();
     }
     if (f == "name" || f == "tag") {
-        if (!v.is_string()) return Result::error("set " + f + ": expected a text, got " + show(v));
-        (f == "name" ? go->name : go->tag) = v.get<std::string>();
+        const json& text = arg.asText ? *arg.asText : v;
+        if (!text.is_string()) return Result::error("set " + f + ": expected a text, got " + show(v));
+        (f == "name" ? go->name : go->tag) = text.get<std::string>();
         return Result::ok();
     }
     if (f == "active") {
@@ -399,7 +424,8 @@ Result cmdSet(Context& ctx) {
     if (fi->readOnly()) return Result::error(c->typeInfo().name + "." + field + " is read-only");
     Value val;
     std::string err;
-    if (!valueFromJson(v, fi->type, ctx.refs(), val, err) || !fi->set(c, val, err))
+    int score = 0;
+    if (!convertArg(arg, fi->type, ctx.refs(), val, err, score) || !fi->set(c, val, err))
         return Result::error("set " + f + ": " + err);
     return Result::ok();
 }
@@ -464,7 +490,8 @@ Result cmdSetStatic(Context& ctx) {
     if (f->readOnly()) return Result::error(t->name + "." + field + " is read-only");
     Value val;
     std::string err;
-    if (!valueFromJson(valueArg(ctx, 1), f->type, ctx.refs(), val, err) || !f->set(nullptr, val, err))
+    int score = 0;
+    if (!convertArg(valueArg(ctx, 1), f->type, ctx.refs(), val, err, score) || !f->set(nullptr, val, err))
         return Result::error("set-static " + ctx.args[0].text + ": " + err);
     return Result::ok();
 }
@@ -774,6 +801,10 @@ Result cmdExpect(Context& ctx) {
         // Several bare words after the operator read as one text ("== Block A").
         expected = after == 1 ? ctx.args[op + 1].arg() : json(ctx.rawArgs(op + 1));
     }
+    // A bare word that reads as a number, true or null also stands for itself as a text, so
+    // `== 100` matches the text "100" a label shows.
+    std::optional<json> asWritten;
+    if (after == 1 && !ctx.args[op + 1].quoted && expected.is_primitive()) asWritten = json(ctx.args[op + 1].text);
 
     Context q = ctx;
     q.args.assign(ctx.args.begin() + 1, ctx.args.begin() + long(op));
@@ -788,14 +819,15 @@ Result cmdExpect(Context& ctx) {
         tidyNumbers(r.output->is_object() && r.output->contains("value") ? (*r.output)["value"] : *r.output);
 
     bool pass = false;
+    auto holdsEither = [&] { return holds(actual, expected) || (asWritten && holds(actual, *asWritten)); };
     if (opText == "==")
-        pass = same(actual, expected);
+        pass = same(actual, expected) || (asWritten && actual.is_string() && actual == *asWritten);
     else if (opText == "~=")
         pass = near(actual, expected, tol);
     else if (opText == "contains")
-        pass = holds(actual, expected);
+        pass = holdsEither();
     else
-        pass = (actual.is_array() || actual.is_string()) && !holds(actual, expected);
+        pass = (actual.is_array() || actual.is_string()) && !holdsEither();
     if (pass) return Result::ok();
     std::string what = "expect failed: " + ctx.rawArgs(0) + "\n  got:      " + show(actual) +
                        "\n  expected: " + opText + " " + show(expected);

@@ -231,6 +231,7 @@ int Runner::runSource(const std::string& source, const std::filesystem::path& di
         pos = nl + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3); // a UTF-8 byte-order mark
 
         std::vector<Token> tokens;
         std::string why;
