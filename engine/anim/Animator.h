@@ -16,8 +16,8 @@ public:
     std::map<std::string, bool> bools;
     std::map<std::string, float> floats;
     std::map<std::string, int> integers;
-    std::map<std::string, int> triggerCounts;  ///< how many times each trigger was set
-    std::string state;                         ///< the state last played
+    std::map<std::string, int> triggerCounts; ///< how many times each trigger was set
+    std::string state;                        ///< the state last played
     float speed = 1;
 
     void setBool(const std::string& name, bool value) { bools[name] = value; }

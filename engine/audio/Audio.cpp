@@ -32,14 +32,16 @@ float Audio::listenerVolume() {
 }
 
 void Audio::setListenerVolume(float volume) {
-    if (Audio* a = currentAudio()) a->setMasterVolume(volume);
-    else logError("Audio.setListenerVolume: no world is running");
+    if (Audio* a = currentAudio())
+        a->setMasterVolume(volume);
+    else
+        logError("Audio.setListenerVolume: no world is running");
 }
 
 void Audio::setMasterVolume(float volume) {
     if (!(volume >= 0.0f && volume <= 1.0f)) {
         logError("AudioListener.volume should be between 0 and 1, got " + std::to_string(volume));
-        volume = std::clamp(volume >= 0.0f ? volume : 0.0f, 0.0f, 1.0f);  // NaN reads as 0
+        volume = std::clamp(volume >= 0.0f ? volume : 0.0f, 0.0f, 1.0f); // NaN reads as 0
     }
     if (volume == listenerVolume_) return;
     listenerVolume_ = volume;

@@ -49,7 +49,7 @@ public:
     void track(AudioSource& s);
 
 private:
-    std::vector<Ref<AudioSource>> sources_;  // sources that may have voices; pruned in onUpdate
+    std::vector<Ref<AudioSource>> sources_; // sources that may have voices; pruned in onUpdate
     std::unique_ptr<AudioOutput> output_;
     float listenerVolume_ = 1;
     uint64_t nextVoice_ = 1;

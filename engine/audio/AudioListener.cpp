@@ -5,8 +5,9 @@
 namespace engine {
 
 void AudioListener::bind(Binder<AudioListener>& b) {
-    b.staticProperty<float>("volume", [] { return Audio::listenerVolume(); })
-        .staticMethod("setVolume", &AudioListener::setVolume);
+    b.staticProperty<float>("volume", [] {
+         return Audio::listenerVolume();
+     }).staticMethod("setVolume", &AudioListener::setVolume);
 }
 RR_REGISTER(AudioListener)
 

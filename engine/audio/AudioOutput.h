@@ -14,10 +14,10 @@ namespace engine {
 struct AudioVoice {
     uint64_t id = 0;
     AudioClipRef clip;
-    float volume = 1;     ///< the source's volume (times a one-shot's scale), 0 when muted
-    float pitch = 1;      ///< playback rate
+    float volume = 1; ///< the source's volume (times a one-shot's scale), 0 when muted
+    float pitch = 1;  ///< playback rate
     bool loop = false;
-    double position = 0;  ///< seconds into the clip when the event was raised
+    double position = 0; ///< seconds into the clip when the event was raised
 };
 
 /// Receives the audio service's events, in the order they happen. Every hook defaults to nothing.

@@ -79,8 +79,10 @@ void AudioSource::sync() {
     }
     for (auto& s : shots_) {
         if (!paused_) s.voice.position += dt * rate;
-        if (s.voice.position >= clipLength(*s.voice.clip) - kEndEps) retire(s.voice);
-        else refresh(s.voice, s.scale);
+        if (s.voice.position >= clipLength(*s.voice.clip) - kEndEps)
+            retire(s.voice);
+        else
+            refresh(s.voice, s.scale);
     }
     std::erase_if(shots_, [](const OneShot& s) { return s.voice.id == 0; });
 }
@@ -146,7 +148,7 @@ void AudioSource::pause() {
 
 void AudioSource::unPause() {
     if (!paused_) return;
-    sync();  // the paused stretch is skipped, not played
+    sync(); // the paused stretch is skipped, not played
     paused_ = false;
     if (auto* out = outputOf(world())) {
         if (main_.id) out->resume(main_);
@@ -166,7 +168,7 @@ double AudioSource::time() {
 
 void AudioSource::setTime(double seconds) {
     sync();
-    if (!main_.id) return;  // nothing playing: play() starts from the beginning anyway
+    if (!main_.id) return; // nothing playing: play() starts from the beginning anyway
     double len = clipLength(*main_.clip);
     if (!(seconds >= 0 && seconds <= len)) {
         log("AudioSource.time on " + gameObject().path() + ": " + std::to_string(seconds) +

@@ -18,7 +18,7 @@ public:
     AudioClipRef clip;
     float volume = 1;
     bool loop = false;
-    float pitch = 1;  ///< playback rate; the position advances by pitch × scaled time
+    float pitch = 1; ///< playback rate; the position advances by pitch × scaled time
     bool mute = false;
     bool playOnAwake = true;
 
@@ -54,7 +54,7 @@ private:
     void retire(AudioVoice& v);
     void stopAll(bool notify);
 
-    AudioVoice main_;          // id 0 when the clip is not playing
+    AudioVoice main_; // id 0 when the clip is not playing
     std::vector<OneShot> shots_;
     bool paused_ = false;
     double lastSync_ = 0;

@@ -123,8 +123,8 @@ void CarController::fixedUpdate() {
     if (physics) {
         RaycastHit ground;
         float fall = std::max(fallSpeed_ + gravity * dt, 0.0f) * dt;
-        if (physics->raycast(pos + Vec3::up() * kProbeHeight, Vec3::down(), kProbeHeight + kSnapDistance + fall,
-                             ground, &go)) {
+        if (physics->raycast(pos + Vec3::up() * kProbeHeight, Vec3::down(), kProbeHeight + kSnapDistance + fall, ground,
+                             &go)) {
             pos.y = ground.point.y;
             fallSpeed_ = 0;
             grounded_ = true;

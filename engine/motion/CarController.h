@@ -16,9 +16,9 @@ public:
     float throttle = 0;  ///< −1 (reverse) .. 1
     float brake = 0;     ///< 0 .. 1
     float steer = 0;     ///< −1 (left) .. 1 (right)
-    float maxSpeed = 20;         ///< metres per second, forward
+    float maxSpeed = 20; ///< metres per second, forward
     float maxReverseSpeed = 5;
-    float acceleration = 8;      ///< metres per second², at full throttle
+    float acceleration = 8; ///< metres per second², at full throttle
     float brakeDeceleration = 20;
     float coastDeceleration = 3; ///< with neither pedal pressed
     float turnRate = 60;         ///< degrees per second at full lock and speed

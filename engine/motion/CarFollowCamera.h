@@ -12,8 +12,8 @@ public:
     Ref<GameObject> target;
     float distance = 8;
     float height = 3.5f;
-    float lookAtHeight = 1;    ///< the point looked at, above the target's pivot
-    float heightDamping = 2;   ///< per second; higher follows tighter
+    float lookAtHeight = 1;  ///< the point looked at, above the target's pivot
+    float heightDamping = 2; ///< per second; higher follows tighter
     float rotationDamping = 3;
 
     /// Jumps to the follow position on the next lateUpdate (after a teleport or a target change).

@@ -72,7 +72,7 @@ TweenId Tweens::moveLocalTo(GameObject& target, Vec3 to, double duration, Ease e
 TweenId Tweens::scaleTo(GameObject& target, Vec3 to, double duration, Ease e, std::function<void()> onComplete) {
     for (auto& t : tweens_) {
         if (t->dead || t->target.get() != &target) continue;
-        if (t->kind == Kind::Yoyo) target.setLocalScale(t->from);  // back to the resting scale
+        if (t->kind == Kind::Yoyo) target.setLocalScale(t->from); // back to the resting scale
         if (t->kind == Kind::Scale || t->kind == Kind::Yoyo) t->dead = true;
     }
     return add(Kind::Scale, target, target.localScale(), to, duration, e, {}, std::move(onComplete));
@@ -87,8 +87,8 @@ TweenId Tweens::scaleYoyo(GameObject& target, Vec3 to, double legDuration, Ease 
     return add(Kind::Yoyo, target, target.localScale(), to, legDuration, e, {}, {});
 }
 
-TweenId Tweens::vector(GameObject& target, Vec3 from, Vec3 to, double duration, Ease e,
-                       std::function<void(Vec3)> apply, std::function<void()> onComplete) {
+TweenId Tweens::vector(GameObject& target, Vec3 from, Vec3 to, double duration, Ease e, std::function<void(Vec3)> apply,
+                       std::function<void()> onComplete) {
     if (!apply) {
         logError("tween of " + target.path() + ": no function to apply the value");
         return {};
@@ -102,8 +102,9 @@ TweenId Tweens::value(GameObject& target, float from, float to, double duration,
         logError("tween of " + target.path() + ": no function to apply the value");
         return {};
     }
-    return add(Kind::Custom, target, {from, 0, 0}, {to, 0, 0}, duration, e,
-               [apply = std::move(apply)](Vec3 v) { apply(v.x); }, std::move(onComplete));
+    return add(
+        Kind::Custom, target, {from, 0, 0}, {to, 0, 0}, duration, e, [apply = std::move(apply)](Vec3 v) { apply(v.x); },
+        std::move(onComplete));
 }
 
 Tweens::Tween* Tweens::find(TweenId id) const {
@@ -124,11 +125,19 @@ void Tweens::applyValue(Tween& t, Vec3 v) {
     GameObject* g = t.target.get();
     if (!g) return;
     switch (t.kind) {
-    case Kind::Move: g->setPosition(v); break;
-    case Kind::MoveLocal: g->setLocalPosition(v); break;
+    case Kind::Move:
+        g->setPosition(v);
+        break;
+    case Kind::MoveLocal:
+        g->setLocalPosition(v);
+        break;
     case Kind::Scale:
-    case Kind::Yoyo: g->setLocalScale(v); break;
-    case Kind::Custom: t.apply(v); break;
+    case Kind::Yoyo:
+        g->setLocalScale(v);
+        break;
+    case Kind::Custom:
+        t.apply(v);
+        break;
     }
 }
 
@@ -186,7 +195,7 @@ void Tweens::onUpdate() {
         Tween& t = *tweens_[i];
         if (t.dead) continue;
         GameObject* g = t.target.get();
-        if (!g) {  // the target was destroyed: end quietly
+        if (!g) { // the target was destroyed: end quietly
             t.dead = true;
             continue;
         }

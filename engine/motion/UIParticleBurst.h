@@ -12,13 +12,13 @@ class UIParticleBurst : public Component {
     RR_COMPONENT(UIParticleBurst, Component)
 public:
     int particleCount = 24;
-    float lifetime = 1;     ///< seconds each particle lives
-    float speed = 300;      ///< pixels per second at the start
-    float size = 16;        ///< pixels
-    float gravity = 0;      ///< pixels per second², pulling down
+    float lifetime = 1; ///< seconds each particle lives
+    float speed = 300;  ///< pixels per second at the start
+    float size = 16;    ///< pixels
+    float gravity = 0;  ///< pixels per second², pulling down
     Color color = Color::white();
     bool playOnEnable = true;
-    bool useUnscaledTime = true;  ///< UI effects run on while the game is paused
+    bool useUnscaledTime = true; ///< UI effects run on while the game is paused
     int seed = 1;
 
     void play();
@@ -29,7 +29,7 @@ public:
     int aliveCount() const { return playing_ ? std::max(particleCount, 0) : 0; }
 
     struct Particle {
-        Vec2 offset;  ///< pixels from the object's centre
+        Vec2 offset; ///< pixels from the object's centre
         float alpha = 0;
         float size = 0;
     };

@@ -56,7 +56,7 @@ void WaypointMover::advance() {
 void WaypointMover::update() {
     const std::size_t n = pointCount();
     if (finished_ || n == 0) return;
-    if (std::size_t(index_) >= n) index_ = 0;  // the list shrank
+    if (std::size_t(index_) >= n) index_ = 0; // the list shrank
     GameObject& go = gameObject();
     float budget = speed * float(world().deltaTime());
     Vec3 pos = go.position();
@@ -64,7 +64,7 @@ void WaypointMover::update() {
     // on the frame rate. A loop of coincident points must not spin forever: bounded passes.
     for (std::size_t pass = 0; pass < 2 * n + 2 && budget > 0 && !finished_; ++pass) {
         Vec3 target;
-        if (!pointAt(std::size_t(index_), target)) {  // a destroyed point is skipped
+        if (!pointAt(std::size_t(index_), target)) { // a destroyed point is skipped
             advance();
             continue;
         }

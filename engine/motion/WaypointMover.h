@@ -15,7 +15,7 @@ class WaypointMover : public Component {
 public:
     std::vector<Ref<GameObject>> points;
     std::vector<Vec3> positions;
-    float speed = 5;  ///< metres per scaled second
+    float speed = 5; ///< metres per scaled second
     bool loop = false;
     bool rotateToFace = false;
 

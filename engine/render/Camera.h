@@ -12,17 +12,17 @@ class Camera : public Component {
     RR_COMPONENT(Camera, Component)
 public:
     bool orthographic = false;
-    float orthographicSize = 5;  ///< half the view's height in metres
-    float fieldOfView = 60;      ///< vertical, degrees
-    float depth = 0;             ///< cameras draw in increasing depth
+    float orthographicSize = 5; ///< half the view's height in metres
+    float fieldOfView = 60;     ///< vertical, degrees
+    float depth = 0;            ///< cameras draw in increasing depth
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
 
     struct Ray {
-        Vec3 origin;     ///< on the near plane
-        Vec3 direction;  ///< unit length
+        Vec3 origin;    ///< on the near plane
+        Vec3 direction; ///< unit length
     };
     /// The ray through screen point (x, y) of a screen `screenW` × `screenH` pixels.
     Ray screenPointToRay(float x, float y, float screenW, float screenH) const;

@@ -13,7 +13,7 @@ public:
     LightType lightType = LightType::Directional;
     float intensity = 1;
     Color color = Color::white();
-    float range = 10;  ///< metres, point lights only
+    float range = 10; ///< metres, point lights only
 };
 
 } // namespace engine

@@ -8,29 +8,53 @@ namespace engine {
 
 namespace {
 // The static surface scripts and game code reach (RenderSettings.setQualityLevel 2, ...).
-template <class V, class F>
-V readCurrent(F f, V fallback) {
+template <class V, class F> V readCurrent(F f, V fallback) {
     RenderSettings* r = RenderSettings::current();
     return r ? f(*r) : fallback;
 }
-template <class F>
-void writeCurrent(const char* what, F f) {
-    if (RenderSettings* r = RenderSettings::current()) f(*r);
-    else logError(std::string("RenderSettings.") + what + ": no world is running");
+template <class F> void writeCurrent(const char* what, F f) {
+    if (RenderSettings* r = RenderSettings::current())
+        f(*r);
+    else
+        logError(std::string("RenderSettings.") + what + ": no world is running");
 }
 
-Color currentAmbient() { return readCurrent([](RenderSettings& r) { return r.ambientLight; }, Color{}); }
-void setCurrentAmbient(Color c) { writeCurrent("setAmbientLight", [&](RenderSettings& r) { r.ambientLight = c; }); }
-Color currentFogColor() { return readCurrent([](RenderSettings& r) { return r.fogColor; }, Color{}); }
-void setCurrentFogColor(Color c) { writeCurrent("setFogColor", [&](RenderSettings& r) { r.fogColor = c; }); }
-bool currentFog() { return readCurrent([](RenderSettings& r) { return r.fog; }, false); }
-void setCurrentFog(bool on) { writeCurrent("setFog", [&](RenderSettings& r) { r.fog = on; }); }
-int currentQuality() { return readCurrent([](RenderSettings& r) { return r.qualityLevel(); }, 0); }
-void setCurrentQuality(int l) { writeCurrent("setQualityLevel", [&](RenderSettings& r) { r.setQualityLevel(l); }); }
-int currentAntiAliasing() { return readCurrent([](RenderSettings& r) { return r.antiAliasing(); }, 0); }
-void setCurrentAntiAliasing(int s) { writeCurrent("setAntiAliasing", [&](RenderSettings& r) { r.setAntiAliasing(s); }); }
-int currentVSync() { return readCurrent([](RenderSettings& r) { return r.vSyncCount(); }, 0); }
-void setCurrentVSync(int n) { writeCurrent("setVSyncCount", [&](RenderSettings& r) { r.setVSyncCount(n); }); }
+Color currentAmbient() {
+    return readCurrent([](RenderSettings& r) { return r.ambientLight; }, Color{});
+}
+void setCurrentAmbient(Color c) {
+    writeCurrent("setAmbientLight", [&](RenderSettings& r) { r.ambientLight = c; });
+}
+Color currentFogColor() {
+    return readCurrent([](RenderSettings& r) { return r.fogColor; }, Color{});
+}
+void setCurrentFogColor(Color c) {
+    writeCurrent("setFogColor", [&](RenderSettings& r) { r.fogColor = c; });
+}
+bool currentFog() {
+    return readCurrent([](RenderSettings& r) { return r.fog; }, false);
+}
+void setCurrentFog(bool on) {
+    writeCurrent("setFog", [&](RenderSettings& r) { r.fog = on; });
+}
+int currentQuality() {
+    return readCurrent([](RenderSettings& r) { return r.qualityLevel(); }, 0);
+}
+void setCurrentQuality(int l) {
+    writeCurrent("setQualityLevel", [&](RenderSettings& r) { r.setQualityLevel(l); });
+}
+int currentAntiAliasing() {
+    return readCurrent([](RenderSettings& r) { return r.antiAliasing(); }, 0);
+}
+void setCurrentAntiAliasing(int s) {
+    writeCurrent("setAntiAliasing", [&](RenderSettings& r) { r.setAntiAliasing(s); });
+}
+int currentVSync() {
+    return readCurrent([](RenderSettings& r) { return r.vSyncCount(); }, 0);
+}
+void setCurrentVSync(int n) {
+    writeCurrent("setVSyncCount", [&](RenderSettings& r) { r.setVSyncCount(n); });
+}
 } // namespace
 
 void RenderSettings::bind(Binder<RenderSettings>& b) {

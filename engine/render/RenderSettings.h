@@ -16,7 +16,7 @@ public:
     Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    float fogStartDistance = 0;  ///< linear fog, metres
+    float fogStartDistance = 0; ///< linear fog, metres
     float fogEndDistance = 300;
 
     /// Quality levels, lowest first.

@@ -34,7 +34,7 @@ Value call(Component& c, const char* method, std::vector<Value> args) {
 TEST(Animator, TriggersCountEverySetAndResetOnlyDropsTheHeldOne) {
     World w;
     auto* anim = w.createObject("Barrier")->addComponent<Animator>();
-    EXPECT_FALSE(anim->getBool("open"));  // never set
+    EXPECT_FALSE(anim->getBool("open")); // never set
 
     call(*anim, "setTrigger", {"horn"});
     w.runFrames(30);
@@ -82,7 +82,7 @@ TEST(Camera, ScreenRaysFollowTheProjectionAndMapBackToTheSamePixel) {
     EXPECT_NEAR(top.direction.y / top.direction.z, std::tan(30.0f * kDeg2Rad), 1e-5f);
     auto right = cam->screenPointToRay(W, H / 2, W, H);
     EXPECT_NEAR(right.direction.x / right.direction.z, std::tan(30.0f * kDeg2Rad) * aspect, 1e-5f);
-    EXPECT_LT(cam->screenPointToRay(0, 0, W, H).direction.x, 0.0f);  // bottom-left looks left and down
+    EXPECT_LT(cam->screenPointToRay(0, 0, W, H).direction.x, 0.0f); // bottom-left looks left and down
 
     // Turned right a quarter (left-handed: +90° about y faces +x) and moved.
     go->setPosition({10, 2, -5});
@@ -97,7 +97,8 @@ TEST(Camera, ScreenRaysFollowTheProjectionAndMapBackToTheSamePixel) {
     };
     const Case cases[] = {{false, 100, 650}, {false, 1200, 30}, {true, 100, 650}, {true, 640, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ortho ? "ortho " : "perspective ") + std::to_string(c.x) + "," + std::to_string(c.y));
+        SCOPED_TRACE(std::string(c.ortho ? "ortho " : "perspective ") + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
         cam->orthographic = c.ortho;
         auto ray = cam->screenPointToRay(c.x, c.y, W, H);
         EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5f);

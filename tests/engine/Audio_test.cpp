@@ -49,13 +49,11 @@ TEST_F(AudioFixture, PlayingLastsTheClipLengthInScaledTime) {
     struct Case {
         double duration, timeScale;
         float pitch;
-        int lastPlayingFrame;  // frames after play() at which it still plays; one more ends it
+        int lastPlayingFrame; // frames after play() at which it still plays; one more ends it
     };
     const Case cases[] = {
-        {1.0, 1.0, 1.0f, 59},
-        {1.0, 0.5, 1.0f, 119},  // half speed: twice the frames
-        {1.0, 2.0, 1.0f, 29},
-        {1.0, 1.0, 2.0f, 29},   // pitch 2 plays the clip in half the time
+        {1.0, 1.0, 1.0f, 59}, {1.0, 0.5, 1.0f, 119}, // half speed: twice the frames
+        {1.0, 2.0, 1.0f, 29}, {1.0, 1.0, 2.0f, 29},  // pitch 2 plays the clip in half the time
         {0.5, 1.0, 0.5f, 59},
     };
     for (const Case& c : cases) {
@@ -63,7 +61,7 @@ TEST_F(AudioFixture, PlayingLastsTheClipLengthInScaledTime) {
                      " pitch " + std::to_string(c.pitch));
         World world;
         world.setTimeScale(c.timeScale);
-        world.runFrames(7);  // start off a round clock
+        world.runFrames(7); // start off a round clock
         GameObject* go = world.createObject("Speaker");
         auto* s = go->addComponent<AudioSource>();
         s->clip = Resources::makeClip("Sounds/x", c.duration);
@@ -147,7 +145,7 @@ TEST_F(AudioFixture, EnablingWithPlayOnAwakePlaysAndDisablingStops) {
     w.runFrames(30);
     awake->setEnabled(false);
     EXPECT_FALSE(awake->isPlaying());
-    awake->setEnabled(true);  // plays again, from the start
+    awake->setEnabled(true); // plays again, from the start
     EXPECT_TRUE(awake->isPlaying());
     EXPECT_NEAR(awake->time(), 0.0, 1e-9);
 
@@ -155,7 +153,7 @@ TEST_F(AudioFixture, EnablingWithPlayOnAwakePlaysAndDisablingStops) {
     quiet->gameObject().setActive(false);
     EXPECT_FALSE(quiet->isPlaying());
     logbuf::drain();
-    quiet->play();  // inactive: refused with a line
+    quiet->play(); // inactive: refused with a line
     EXPECT_FALSE(quiet->isPlaying());
     ASSERT_FALSE(logbuf::pending().empty());
     EXPECT_NE(logbuf::pending().back().find("disabled audio source"), std::string::npos);
@@ -165,7 +163,7 @@ TEST_F(AudioFixture, OneShotsPlayOverTheClipAndStopWithIt) {
     auto* s = source("Horn", second);
     s->playOneShot(beep, 0.5f);
     EXPECT_TRUE(s->isPlaying());
-    w.runFrames(15);  // 0.25 s: the one-shot is over
+    w.runFrames(15); // 0.25 s: the one-shot is over
     EXPECT_FALSE(s->isPlaying());
 
     s->volume = 0.8f;
@@ -228,7 +226,7 @@ TEST_F(AudioFixture, MasterVolumeIsClampedAndReadThroughTheWorldInUse) {
 
 TEST_F(AudioFixture, DeviceHearsEveryEventInOrder) {
     auto* s = source("Speaker", second);
-    s->play();  // voice 1 starts on the silent output
+    s->play(); // voice 1 starts on the silent output
     std::vector<std::string> lines;
     audio().setOutput(std::make_unique<RecordingOutput>(&lines));
     s->pause();
@@ -236,10 +234,10 @@ TEST_F(AudioFixture, DeviceHearsEveryEventInOrder) {
     s->volume = 0.5f;
     w.runFrames(1);
     Audio::setListenerVolume(0.5f);
-    w.runFrames(60);  // ends on its own
+    w.runFrames(60); // ends on its own
     const std::vector<std::string> expected = {
-        "listener 1.000000", "play Sounds/second 1", "pause 1", "resume 1", "change 0.500000",
-        "listener 0.500000", "stop 1",
+        "listener 1.000000", "play Sounds/second 1", "pause 1", "resume 1",
+        "change 0.500000",   "listener 0.500000",    "stop 1",
     };
     EXPECT_EQ(lines, expected);
 }

@@ -31,9 +31,9 @@ struct MotionFixture : ::testing::Test {
 } // namespace
 
 TEST(Ease, CurvesStartAtZeroEndAtOneAndOnlyBackOvershoots) {
-    const Ease all[] = {Ease::Linear,  Ease::InQuad,  Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
-                        Ease::OutCubic, Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine,
-                        Ease::InBack,  Ease::OutBack, Ease::InOutBack, Ease::OutBounce};
+    const Ease all[] = {Ease::Linear,   Ease::InQuad,     Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
+                        Ease::OutCubic, Ease::InOutCubic, Ease::InSine,    Ease::OutSine,   Ease::InOutSine,
+                        Ease::InBack,   Ease::OutBack,    Ease::InOutBack, Ease::OutBounce};
     for (Ease e : all) {
         SCOPED_TRACE(int(e));
         EXPECT_NEAR(ease(e, 0), 0.0f, 1e-5f);
@@ -92,9 +92,9 @@ TEST_F(MotionFixture, NewMoveReplacesTheOldOneFromWhereItIs) {
     auto pulse = tweens().scaleYoyo(*box, {2, 2, 2}, 0.5);
     w.runFrames(30);
     tweens().moveTo(*box, {5, 10, 0}, 1.0, Ease::Linear, [&] { ++second; });
-    EXPECT_TRUE(tweens().isActive(pulse));  // a move leaves the scale alone
+    EXPECT_TRUE(tweens().isActive(pulse)); // a move leaves the scale alone
     w.runFrames(30);
-    expectNear(box->position(), {5, 5, 0});  // halfway from (5,0,0)
+    expectNear(box->position(), {5, 5, 0}); // halfway from (5,0,0)
     w.runFrames(30);
     EXPECT_EQ(box->position(), (Vec3{5, 10, 0}));
     EXPECT_EQ(first, 0);
@@ -120,7 +120,7 @@ TEST_F(MotionFixture, YoyoPulsesForeverAndAReplacementStartsFromRest) {
         w.runFrames(frames);
         EXPECT_NEAR(button->localScale().x, scale, 1e-3f);
     }
-    w.runFrames(600 + 15);  // back at the top after whole cycles plus one leg
+    w.runFrames(600 + 15); // back at the top after whole cycles plus one leg
     EXPECT_NEAR(button->localScale().y, 2.0f, 1e-3f);
     EXPECT_TRUE(tweens().isTweening(*button));
 
@@ -138,12 +138,13 @@ TEST_F(MotionFixture, DestroyedTargetEndsItsTweensQuietly) {
     GameObject* other = w.createObject("Other");
     int done = 0;
     tweens().moveTo(*box, {10, 0, 0}, 1.0, Ease::OutBack, [&] { ++done; });
-    tweens().value(*box, 0, 1, 1.0, Ease::Linear, [&](float) {}, [&] { ++done; });
+    tweens().value(
+        *box, 0, 1, 1.0, Ease::Linear, [&](float) {}, [&] { ++done; });
     tweens().moveTo(*other, {1, 0, 0}, 0.5, Ease::Linear, [&] { ++done; });
     w.runFrames(10);
     w.destroy(box);
     w.runFrames(60);
-    EXPECT_EQ(done, 1);  // only the other object's move
+    EXPECT_EQ(done, 1); // only the other object's move
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
@@ -151,10 +152,12 @@ TEST_F(MotionFixture, UnscaledTweenRunsWhileTheGameIsPausedAndCallbacksCanChain)
     GameObject* panel = w.createObject("Panel");
     float alpha = 0;
     std::vector<std::string> order;
-    auto id = tweens().value(*panel, 0, 1, 0.5, Ease::Linear, [&](float a) { alpha = a; }, [&] {
-        order.push_back("shown");
-        tweens().moveLocalTo(*panel, {0, 100, 0}, 0.5, Ease::Linear, [&] { order.push_back("moved"); });
-    });
+    auto id = tweens().value(
+        *panel, 0, 1, 0.5, Ease::Linear, [&](float a) { alpha = a; },
+        [&] {
+            order.push_back("shown");
+            tweens().moveLocalTo(*panel, {0, 100, 0}, 0.5, Ease::Linear, [&] { order.push_back("moved"); });
+        });
     tweens().setUnscaled(id);
     w.setTimeScale(0);
     w.runFrames(15);
@@ -162,7 +165,7 @@ TEST_F(MotionFixture, UnscaledTweenRunsWhileTheGameIsPausedAndCallbacksCanChain)
     w.runFrames(15);
     EXPECT_EQ(alpha, 1.0f);
     EXPECT_EQ(order, std::vector<std::string>{"shown"});
-    w.runFrames(60);  // the chained move is on scaled time: frozen
+    w.runFrames(60); // the chained move is on scaled time: frozen
     EXPECT_EQ(panel->localPosition(), (Vec3{0, 0, 0}));
     w.setTimeScale(1);
     w.runFrames(30);
@@ -202,7 +205,7 @@ TEST_F(MotionFixture, WaypointMoverArrivesOnTimeAndStopsAtTheEnd) {
     m->setEnabled(true);
     EXPECT_FALSE(m->finished());
     EXPECT_EQ(m->currentIndex(), 0);
-    w.runFrames(60);  // from where it stands back toward the first point
+    w.runFrames(60); // from where it stands back toward the first point
     expectNear(go->position(), {10, 0, 5});
     w.runFrames(60);
     expectNear(go->position(), {10, 0, 0});
@@ -218,16 +221,16 @@ TEST_F(MotionFixture, WaypointMoverLoopsCarriesOverPointsAndFollowsMovingPoints)
     w.beginBuild();
     auto* m = go->addComponent<WaypointMover>();
     m->points = {a, b};
-    m->speed = 60;  // one metre a frame
+    m->speed = 60; // one metre a frame
     m->loop = true;
     m->setEnabled(false);
     w.endBuild({go});
 
     w.runFrames(10);
-    EXPECT_EQ(go->position(), (Vec3{0, 0, 0}));  // disabled: stays
+    EXPECT_EQ(go->position(), (Vec3{0, 0, 0})); // disabled: stays
     m->setEnabled(true);
     w.runFrames(2);
-    expectNear(go->position(), {1.5f, 0, 0.5f});  // the leftover half metre goes on toward B
+    expectNear(go->position(), {1.5f, 0, 0.5f}); // the leftover half metre goes on toward B
     w.runFrames(10);                             // 12 m: past B (11.5 m) and on back toward A
     expectNear(go->position(), {1.5f, 0, 9.5f});
     EXPECT_EQ(m->currentIndex(), 0);
@@ -263,19 +266,19 @@ struct TruckFixture : MotionFixture {
 
 TEST_F(TruckFixture, AcceleratesToMaxSpeedAndBrakesToAStop) {
     car->setThrottle(1);
-    w.runFrames(75);  // 1.25 s at 8 m/s²
+    w.runFrames(75); // 1.25 s at 8 m/s²
     EXPECT_NEAR(car->speed(), 10.0f, 0.2f);
     w.runFrames(120);
     EXPECT_FLOAT_EQ(car->speed(), 20.0f);
     w.runFrames(120);
     EXPECT_FLOAT_EQ(car->speed(), 20.0f);
-    EXPECT_NEAR(truck->position().y, 0.0f, 1e-4f);  // rides on the ground
+    EXPECT_NEAR(truck->position().y, 0.0f, 1e-4f); // rides on the ground
     EXPECT_TRUE(car->grounded());
     expectNear(truck->forward(), {0, 0, 1});
 
     car->setThrottle(0);
     car->setBrake(1);
-    w.runFrames(60);  // 20 m/s at 20 m/s²
+    w.runFrames(60); // 20 m/s at 20 m/s²
     EXPECT_NEAR(car->speed(), 0.0f, 1e-4f);
     float z = truck->position().z;
     w.runFrames(30);
@@ -361,7 +364,7 @@ TEST_F(MotionFixture, FollowCameraSitsBehindAndAboveAndSwingsAfterTheTarget) {
     expectNear(camObj->position(), {0, 3, -8});
     expectNear(camObj->forward(), Vec3{0, -3, 8}.normalized());
 
-    target->setEulerAngles({0, 90, 0});  // now faces +x: the camera swings round to -x
+    target->setEulerAngles({0, 90, 0}); // now faces +x: the camera swings round to -x
     w.runFrames(1);
     EXPECT_GT(camObj->position().z, -8.0f);
     EXPECT_LT(camObj->position().x, 0.0f);
@@ -376,7 +379,7 @@ TEST_F(MotionFixture, ParticleBurstPlaysOnEnableOnTheUiClockAndRestarts) {
     burst->lifetime = 0.5f;
     burst->particleCount = 8;
     EXPECT_FALSE(burst->isPlaying());
-    w.setTimeScale(0);  // a paused game still sparkles
+    w.setTimeScale(0); // a paused game still sparkles
     go->setActive(true);
     EXPECT_TRUE(burst->isPlaying());
     w.runFrames(15);
