@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include <stb/stb_image.h>
+#include "engine/Png.h"
 
 namespace engine::files {
 
@@ -139,17 +139,11 @@ std::shared_ptr<Texture> loadPng(const std::filesystem::path& file, std::string&
     if (!px) {
         std::vector<uint8_t> bytes;
         if (!readBytes(file, bytes, err)) return nullptr;
-        int w = 0, h = 0, n = 0;
-        stbi_uc* raw = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-        if (!raw) {
-            err = file.string() + ": not a readable image (" + std::string(stbi_failure_reason()) + ")";
+        auto p = std::make_shared<Pixels>();
+        if (!decodePng(bytes, p->width, p->height, p->rgba)) {
+            err = file.string() + ": not a readable PNG image";
             return nullptr;
         }
-        auto p = std::make_shared<Pixels>();
-        p->width = w;
-        p->height = h;
-        p->rgba.assign(raw, raw + std::size_t(w) * std::size_t(h) * 4);
-        stbi_image_free(raw);
         px = p;
         c[key] = px;
     }
