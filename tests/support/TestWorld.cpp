@@ -171,7 +171,8 @@ Value TestWorld::read(const std::string& path, const std::string& field, bool& o
             ADD_FAILURE() << type << "." << name << " has no field '" << sub << "'";
             return {};
         }
-        v = *s;
+        Value inner = *s;  // s points into v: copy before assigning over it
+        v = std::move(inner);
     }
     ok = true;
     return v;
