@@ -55,28 +55,33 @@ std::filesystem::path contentFolder() {
 }
 
 namespace {
-/// Loads the start scene: `--scene` (a name or a build index), else build index 0.
-bool loadStartScene(World& world, const AppOptions& opts) {
+/// The start scene: `--scene` (a name or a build index), else build index 0. False, logged,
+/// when `--scene` names no scene; true with an empty entry when there is nothing to start.
+bool findStartScene(World& world, const AppOptions& opts, std::optional<SceneEntry>& out) {
     const SceneEntry* e = nullptr;
     std::string wanted = opts.scene.value_or("0");
     if (opts.scene) e = world.scenes().byName(*opts.scene);
     if (!e && !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos)
         e = world.scenes().byIndex(std::atoi(wanted.c_str()));
-    if (!e) {
-        if (opts.scene) {
-            logError("--scene " + *opts.scene + ": no such scene in the scene index");
-            return false;
-        }
-        if (world.scenes().all().empty())
-            log("No scenes registered; starting with an empty world.");
-        else
-            logError("No scene at build index 0; starting with an empty world.");
+    if (e) {
+        out = *e;
         return true;
     }
-    SceneEntry entry = *e;
-    std::string err;
-    if (!world.loadSceneNow(entry, err)) logError("loading scene " + entry.name + ": " + err);
+    if (opts.scene) {
+        logError("--scene " + *opts.scene + ": no such scene in the scene index");
+        return false;
+    }
+    if (world.scenes().all().empty())
+        log("No scenes registered; starting with an empty world.");
+    else
+        logError("No scene at build index 0; starting with an empty world.");
     return true;
+}
+
+void loadStartScene(World& world, const std::optional<SceneEntry>& entry) {
+    if (!entry) return;
+    std::string err;
+    if (!world.loadSceneNow(*entry, err)) logError("loading scene " + entry->name + ": " + err);
 }
 } // namespace
 
@@ -92,14 +97,18 @@ int runApp(App& app, const AppOptions& opts) {
         std::cerr << "railrun: cannot start the " << app.name() << " backend: " << err << "\n";
         return 2;
     }
-    if (!loadStartScene(world, opts)) return 2;
+    std::optional<SceneEntry> start;
+    if (!findStartScene(world, opts, start)) return 2;
 
     std::optional<std::filesystem::path> script;
     if (opts.script)
         script = *opts.script;
     else if (opts.demo)
         script = world.contentFolder / "demo" / "demo.rrs";
-    if (!script) return app.play(world, opts);
+    if (!script) {
+        loadStartScene(world, start);
+        return app.play(world, opts);
+    }
 
     script::RunnerOptions ro;
     ro.windowMode = app.rendersFrames();
@@ -108,6 +117,9 @@ int runApp(App& app, const AppOptions& opts) {
     ro.screenshot = [&app, &world](const std::filesystem::path& file, std::string& why) {
         return app.screenshot(world, file, why);
     };
+    // A script that loads a scene before it touches the game never sees the start scene; one
+    // that sets up the store or the clock first has that in place when the start scene wakes.
+    ro.prepareWorld = [&world, start] { loadStartScene(world, start); };
     script::Runner runner(world, std::move(ro));
     return runner.runFile(*script);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace engine::script {
@@ -206,6 +207,20 @@ Result Runner::dispatch(Context& ctx, const std::string& command) {
     }
 }
 
+bool Runner::isSetupCommand(const std::string& command) {
+    static const std::set<std::string> setup = {"prefs",       "clock", "screen",     "file",
+                                                "timescale",   "time",  "get-static", "set-static",
+                                                "call-static", "log",   "expect-log", "expect-no-log"};
+    return setup.count(command) > 0;
+}
+
+void Runner::prepare(const std::string& command) {
+    if (prepared_ || isSetupCommand(command)) return;
+    prepared_ = true;
+    if (command == "scene" || command == "scene-file") return; // it replaces the start scene
+    if (opts_.prepareWorld) opts_.prepareWorld();
+}
+
 int Runner::runFile(const std::filesystem::path& file) {
     std::ostream& err = opts_.err ? *opts_.err : std::cerr;
     std::ifstream in(file, std::ios::binary);
@@ -241,6 +256,9 @@ int Runner::runSource(const std::string& source, const std::filesystem::path& di
         } else if (tokens.empty()) {
             continue;
         } else {
+            // `expect` needs the world its query needs.
+            const std::string& word = tokens.front().text;
+            prepare(word == "expect" && tokens.size() > 1 ? tokens[1].text : word);
             Context ctx{world_,
                         dir,
                         std::vector<Token>(tokens.begin() + 1, tokens.end()),
@@ -249,7 +267,7 @@ int Runner::runSource(const std::string& source, const std::filesystem::path& di
                         opts_.screenshotDir,
                         opts_.stepFrames,
                         opts_.screenshot};
-            r = dispatch(ctx, tokens.front().text);
+            r = dispatch(ctx, word);
         }
         if (r.output) {
             out << queryLine(*r.output) << '\n';

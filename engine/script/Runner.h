@@ -20,6 +20,11 @@ struct RunnerOptions {
     std::filesystem::path screenshotDir;
     std::function<void(int)> stepFrames; ///< see Context::stepFrames
     std::function<bool(const std::filesystem::path&, std::string&)> screenshot;
+    /// Builds the start scene. Called once, before the first command that touches the game
+    /// world; never when the script loads a scene (`scene`, `scene-file`) before that. Commands
+    /// that only set things up (the store, the clock, the screen, files, statics, the time
+    /// scale) or read the clock or the log run before it.
+    std::function<void()> prepareWorld;
 };
 
 /// Splits one script line into a command word and its arguments. `#` where a token could start
@@ -51,9 +56,16 @@ public:
     /// Runs one tokenized command (also used by `expect` for its query).
     static Result dispatch(Context& ctx, const std::string& command);
 
+    /// Commands that run before the start scene is built (see RunnerOptions::prepareWorld).
+    static bool isSetupCommand(const std::string& command);
+
 private:
+    /// Builds the start scene before `command` when it is the first to need it.
+    void prepare(const std::string& command);
+
     World& world_;
     RunnerOptions opts_;
+    bool prepared_ = false;
 };
 
 } // namespace engine::script

@@ -137,11 +137,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    /// Runs the executable with `args`; stdout and stderr captured.
-    RunResult exec(const std::string& args) {
+    /// Runs the executable with `args` (and `env`, "NAME=value ..."); stdout and stderr captured.
+    RunResult exec(const std::string& args, const std::string& env = "") {
         fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        std::string cmd =
-            "'" + std::string(RAILRUN_BINARY) + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
+        std::string cmd = "env " + env + " '" + std::string(RAILRUN_BINARY) + "' " + args + " > '" + out.string() +
+                          "' 2> '" + err.string() + "'";
         int status = std::system(cmd.c_str());
         RunResult r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -151,10 +151,12 @@ protected:
     }
 
     /// Writes `script` to a file and runs it headless on a fresh data folder.
-    RunResult run(const std::string& script) {
+    RunResult run(const std::string& script, const std::string& moreArgs = "", const std::string& env = "") {
         fs::path file = dir_ / "test.rrs";
         std::ofstream(file, std::ios::binary) << script;
-        return exec("--headless --script '" + file.string() + "' --data-dir '" + (dir_ / "data").string() + "'");
+        return exec("--headless --script '" + file.string() + "' --data-dir '" + (dir_ / "data").string() + "' " +
+                        moreArgs,
+                    env);
     }
 
     static std::vector<std::string> lines(const std::string& s) {
@@ -252,6 +254,38 @@ TEST_F(ScriptRun, RelativeScenePathsStartAtTheScript) {
                       "scene TinyScene\n"
                       "expect exists /Only == true\n");
     EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// The start scene (build index 0, or --scene) is built when the script first needs the game,
+// unless the script loads a scene before that; store and clock set-up may come first.
+TEST_F(ScriptRun, TheStartSceneIsBuiltWhenTheScriptFirstNeedsTheGame) {
+    fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "scenes" / "scenes.json")
+        << R"([{"name": "Start", "file": "Start.json"}, {"name": "Other", "file": "Other.json"}])";
+    std::ofstream(content / "scenes" / "Start.json")
+        << R"({"scene": "Start", "objects": [{"name": "StartThing", "components": [{"type": "ScriptProbe"}]}]})";
+    std::ofstream(content / "scenes" / "Other.json") << R"({"scene": "Other", "objects": [{"name": "OtherThing"}]})";
+    const std::string env = "RAILRUN_CONTENT_DIR='" + content.string() + "'";
+    struct Case {
+        const char* script;
+        const char* args;
+        int code;
+    };
+    const Case cases[] = {
+        {"prefs set int coins 5\nexpect exists /StartThing == true\nexpect get /StartThing ScriptProbe.awakes == 1\n",
+         "", 0},
+        {"expect services ~= {\"scenes\": [\"Start\"]}\n", "", 0},
+        {"scene Other\nexpect services ~= {\"scenes\": [\"Other\"]}\nexpect exists /StartThing == false\n", "", 0},
+        {"expect exists /OtherThing == true\n", "--scene Other", 0},
+        {"expect exists /OtherThing == true\n", "--scene 1", 0},
+        {"frames 1\n", "--scene Nowhere", 2},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_ / "data");
+        RunResult r = run(c.script, c.args, env);
+        EXPECT_EQ(r.code, c.code) << c.script << c.args << "\nstderr: " << r.err;
+    }
 }
 
 TEST_F(ScriptRun, HelpVersionAndBadOptions) {
