@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/UIKinds.h"
+
 namespace engine {
 
 void CanvasGroup::bind(Binder<CanvasGroup>& b) {
@@ -13,8 +15,9 @@ void CanvasGroup::bind(Binder<CanvasGroup>& b) {
 RR_REGISTER(CanvasGroup)
 
 CanvasGroup::State CanvasGroup::apply(const GameObject& go, State s) {
-    for (auto* g : go.getComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    for (auto& c : go.components()) {
+        if (!uiKindsOf(*c).canvasGroup || !c->enabled()) continue;
+        auto* g = static_cast<const CanvasGroup*>(c.get());
         if (g->ignoreParentGroups) s = State{};
         s.alpha *= clamp01(g->alpha);
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

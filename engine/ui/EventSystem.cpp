@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
 
@@ -21,29 +21,19 @@ RR_REGISTER_SERVICE(EventSystem, 5)
 
 namespace {
 
-bool hasPointerHandler(const GameObject& go) {
-    for (auto& c : go.components()) {
-        Component* p = c.get();
-        if (!p->isActiveAndEnabled()) continue;
-        if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
-            dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IPointerEnterHandler*>(p) ||
-            dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) ||
-            dynamic_cast<IDragHandler*>(p) || dynamic_cast<IDropHandler*>(p) || dynamic_cast<IScrollHandler*>(p))
-            return true;
-    }
-    return false;
-}
-
 /// Graphics catch rays by their raycastTarget flag; an object with no graphic at all catches
 /// them when something on it handles the pointer (a button or trigger without an image).
 bool catchesRays(const GameObject& go) {
-    bool anyGraphic = false;
-    for (auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+    bool anyGraphic = false, handler = false;
+    for (auto& c : go.components()) {
+        const UIKinds& k = uiKindsOf(*c);
+        if (k.graphic) {
             anyGraphic = true;
-            if (g->enabled() && g->raycastTarget) return true;
+            if (c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget) return true;
         }
-    return !anyGraphic && hasPointerHandler(go);
+        if (k.pointerHandler && c->isActiveAndEnabled()) handler = true;
+    }
+    return !anyGraphic && handler;
 }
 
 GameObject* commonRoot(GameObject* a, GameObject* b) {
@@ -53,48 +43,93 @@ GameObject* commonRoot(GameObject* a, GameObject* b) {
     return nullptr;
 }
 
+/// The screen bounding box of a local rect.
+Rect screenBounds(const EventSystem::Affine& m, const Rect& r) {
+    const Vec3 corners[4] = {m.apply({r.x, r.y, 0}), m.apply({r.x + r.width, r.y, 0}),
+                             m.apply({r.x, r.y + r.height, 0}), m.apply({r.x + r.width, r.y + r.height, 0})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- layout and hit testing
 
-void EventSystem::visit(GameObject& g, const Rect& local, CanvasGroup::State inherited, bool clipped, Rect clip,
-                        int order, bool layerRoot, std::vector<Node>& out) {
-    if (!layerRoot)
-        if (auto* c = g.getComponent<Canvas>(); c && (!c->enabled() || c->overrideSorting)) return;
+EventSystem::Affine EventSystem::Affine::child(const GameObject& g) const {
+    const Quat r = g.localRotation();
+    const Vec3 s = g.localScale();
+    const Vec3 ax = r * Vec3{s.x, 0, 0}, ay = r * Vec3{0, s.y, 0}, az = r * Vec3{0, 0, s.z};
+    Affine out;
+    out.t = apply(g.localPosition());
+    out.cx = cx * ax.x + cy * ax.y + cz * ax.z;
+    out.cy = cx * ay.x + cy * ay.y + cz * ay.z;
+    out.cz = cx * az.x + cy * az.y + cz * az.z;
+    return out;
+}
+
+EventSystem::Affine EventSystem::Affine::of(const GameObject& g) {
+    return (g.parent() ? of(*g.parent()) : Affine{}).child(g);
+}
+
+void EventSystem::visit(GameObject& g, const Rect& local, const Affine& place, CanvasGroup::State inherited,
+                        bool clipped, Rect clip, int order, bool layerRoot, std::vector<Node>& out) {
+    ScrollRect* scroll = nullptr;
+    for (auto& c : g.components()) {
+        const UIKinds& k = uiKindsOf(*c);
+        if (k.canvas && !layerRoot) {
+            auto* canvas = static_cast<Canvas*>(c.get());
+            if (!canvas->enabled() || canvas->overrideSorting) return; // hidden, or a layer of its own
+        }
+        if (k.scrollRect && c->isActiveAndEnabled()) scroll = static_cast<ScrollRect*>(c.get());
+    }
     const CanvasGroup::State s = CanvasGroup::apply(g, inherited);
-    out.push_back({&g, RectTransform::toScreen(g, local), s, clipped, clip, order});
-    if (auto* sr = g.getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) {
-        const Rect view = sr->viewRect();
+    out.push_back({&g, screenBounds(place, local), s, clipped, clip, order, catchesRays(g)});
+    if (scroll) {
+        const Rect view = scroll->viewRect();
         clip = clipped ? clip.intersect(view) : view;
         clipped = true;
     }
     for (GameObject* ch : g.children()) {
         if (!ch->activeSelf()) continue;
-        visit(*ch, RectTransform::layoutIn(*ch, local), s, clipped, clip, order, false, out);
+        const RectTransform* rt = nullptr;
+        for (auto& c : ch->components())
+            if (uiKindsOf(*c).rectTransform) {
+                rt = static_cast<const RectTransform*>(c.get());
+                break;
+            }
+        // Layout first: it places the child's object, which the child's transform then reads.
+        const Rect childLocal = RectTransform::layoutWith(*ch, rt, local);
+        visit(*ch, childLocal, place.child(*ch), s, clipped, clip, order, false, out);
     }
 }
 
-void EventSystem::collect(std::vector<Node>& out) {
-    struct Layer {
-        Canvas* canvas;
-        int order;
-    };
-    std::vector<Layer> layers;
-    // Canvases that start a layer: root canvases and nested ones with their own sorting.
-    std::function<void(GameObject&, bool)> find = [&](GameObject& g, bool inCanvas) {
-        if (!g.activeSelf()) return;
-        if (auto* c = g.getComponent<Canvas>()) {
-            if (!c->enabled()) return; // hides its whole tree
-            if (!inCanvas || c->overrideSorting) layers.push_back({c, c->sortingOrder});
+void EventSystem::findLayers(GameObject& g, bool inCanvas, std::vector<std::pair<Canvas*, int>>& layers) {
+    if (!g.activeSelf()) return;
+    for (auto& c : g.components())
+        if (uiKindsOf(*c).canvas) {
+            auto* canvas = static_cast<Canvas*>(c.get());
+            if (!canvas->enabled()) return; // hides its whole tree
+            if (!inCanvas || canvas->overrideSorting) layers.emplace_back(canvas, canvas->sortingOrder);
             inCanvas = true;
+            break;
         }
-        for (GameObject* ch : g.children()) find(*ch, inCanvas);
-    };
-    for (GameObject* r : world->roots()) find(*r, false);
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+    for (GameObject* ch : g.children()) findLayers(*ch, inCanvas, layers);
+}
 
-    for (const Layer& l : layers) {
-        GameObject& root = l.canvas->gameObject();
+void EventSystem::collect(std::vector<Node>& out) {
+    // Canvases that start a layer: root canvases and nested ones with their own sorting.
+    std::vector<std::pair<Canvas*, int>> layers;
+    for (GameObject* r : world->roots()) findLayers(*r, false, layers);
+    std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+
+    for (const auto& [canvas, order] : layers) {
+        GameObject& root = canvas->gameObject();
         auto local = RectTransform::localRectOf(root);
         if (!local) continue;
         CanvasGroup::State inherited;
@@ -108,7 +143,7 @@ void EventSystem::collect(std::vector<Node>& out) {
                     clipped = true;
                 }
         }
-        visit(root, *local, inherited, clipped, clip, l.order, true, out);
+        visit(root, *local, Affine::of(root), inherited, clipped, clip, order, true, out);
     }
 }
 
@@ -124,7 +159,7 @@ std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (!it->group.blocksRaycasts || !it->screen.contains(p)) continue;
         if (it->clipped && !it->clip.contains(p)) continue;
-        if (catchesRays(*it->go)) hits.push_back(it->go);
+        if (it->catchesRays) hits.push_back(it->go);
     }
     return hits;
 }
@@ -139,16 +174,13 @@ std::vector<UIDrawItem> EventSystem::drawList() {
     collect(nodes);
     std::vector<UIDrawItem> items;
     for (const Node& n : nodes)
-        for (auto& c : n.go->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
-                const Color k = g->color, t = g->tint;
-                items.push_back({g,
-                                 n.screen,
-                                 {k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a * g->fadeAlpha * n.group.alpha},
-                                 n.clipped,
-                                 n.clip,
-                                 n.order});
-            }
+        for (auto& c : n.go->components()) {
+            if (!uiKindsOf(*c).graphic || !c->enabled()) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            const Color k = g->color, t = g->tint;
+            const Color drawn{k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a * g->fadeAlpha * n.group.alpha};
+            items.push_back({g, n.screen, drawn, n.clipped, n.clip, n.order});
+        }
     return items;
 }
 

@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 
 /// One graphic to draw, in drawing order.
@@ -93,6 +94,16 @@ public:
     /// execute on handlerOf(go); returns that object.
     template <class I, class F> static GameObject* executeHierarchy(GameObject* go, F&& f);
 
+    /// Where an object's local space lands in the world (screen pixels for widgets).
+    struct Affine {
+        Vec3 t;
+        Vec3 cx{1, 0, 0}, cy{0, 1, 0}, cz{0, 0, 1}; ///< columns of the linear part
+        Vec3 apply(Vec3 v) const { return t + cx * v.x + cy * v.y + cz * v.z; }
+        /// This transform followed by a child's local position, rotation and scale.
+        Affine child(const GameObject& g) const;
+        static Affine of(const GameObject& g);
+    };
+
     void onFrameBegin() override;
     void onLateUpdate() override;
     void onSceneUnloaded() override;
@@ -105,10 +116,12 @@ private:
         bool clipped;
         Rect clip;
         int order;
+        bool catchesRays;
     };
     void collect(std::vector<Node>& out);
-    void visit(GameObject& g, const Rect& local, CanvasGroup::State inherited, bool clipped, Rect clip, int order,
-               bool layerRoot, std::vector<Node>& out);
+    void visit(GameObject& g, const Rect& local, const Affine& place, CanvasGroup::State inherited, bool clipped,
+               Rect clip, int order, bool layerRoot, std::vector<Node>& out);
+    void findLayers(GameObject& g, bool inCanvas, std::vector<std::pair<Canvas*, int>>& layers);
     void updateHover(GameObject* newEnter);
     /// Whether a widget can be reached by the pointer at all (active, shown, blocking rays).
     bool reachable(GameObject& go, std::string& why);

@@ -19,6 +19,7 @@ const std::set<std::string>& keyNames() {
                                    "rightctrl",    "leftalt",  "rightalt",  "minus",     "equals",     "comma",
                                    "period",       "slash",    "semicolon", "quote",     "backquote",  "leftbracket",
                                    "rightbracket", "backslash"};
+        for (const char* m : {"shift", "ctrl", "alt"}) n.insert(m); // either side
         for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
         for (int i = 1; i <= 12; ++i) n.insert("f" + std::to_string(i));

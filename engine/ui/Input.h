@@ -6,7 +6,7 @@
 //
 // Keys go by name: letters "a".."z", digits "0".."9", "escape" (the back key), "space",
 // "return", "backspace", "tab", "delete", arrows "left" "right" "up" "down", "f1".."f12",
-// modifiers ("leftshift", "rightctrl", ...), "home", "end", "pageup", "pagedown", "insert".
+// modifiers ("shift" for either, "leftshift", "rightctrl", ...), "home", "end", "pageup", "pagedown", "insert".
 // Names are case-insensitive; "esc" and "back" mean escape, "enter" means return.
 //
 // Screen points are pixels with (0, 0) at the bottom-left corner and y growing upward.

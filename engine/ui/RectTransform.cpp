@@ -46,7 +46,11 @@ Rect RectTransform::syncTo(const Rect& p) const {
 void RectTransform::syncNow() const { localRectOf(gameObject()); }
 
 Rect RectTransform::layoutIn(GameObject& go, const Rect& p) {
-    if (auto* rt = go.getComponent<RectTransform>()) return rt->syncTo(p);
+    return layoutWith(go, go.getComponent<RectTransform>(), p);
+}
+
+Rect RectTransform::layoutWith(GameObject& go, const RectTransform* rt, const Rect& p) {
+    if (rt) return rt->syncTo(p);
     // Without a rect of its own an object covers its parent's rect, wherever it stands.
     const Vec3 lp = go.localPosition();
     const Vec3 ls = go.localScale();

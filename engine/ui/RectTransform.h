@@ -50,6 +50,8 @@ public:
     static std::optional<Rect> screenRectOf(GameObject& go);
     /// The local rect of `go` given its parent's local rect (`go` is not a root canvas).
     static Rect layoutIn(GameObject& go, const Rect& parentRect);
+    /// The same with `go`'s RectTransform already looked up (nullptr when it has none).
+    static Rect layoutWith(GameObject& go, const RectTransform* rt, const Rect& parentRect);
     /// Maps a local rect of `go` to the screen.
     static Rect toScreen(const GameObject& go, const Rect& local);
 
