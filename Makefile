@@ -11,7 +11,7 @@ PACKAGES := build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev l
   libgmock-dev libbenchmark-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev \
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth
 
-.PHONY: all deps build test play bench clean format
+.PHONY: all deps build test play bench sanitize clean format
 
 all: build
 
@@ -39,6 +39,12 @@ play: build
 	  echo "No display found: running the headless demo instead."; \
 	  exec ./$(BUILD)/railrun --demo; \
 	fi
+
+# Every test again under AddressSanitizer and UBSan, in build-asan/.
+sanitize: deps
+	cmake -S . -B build-asan -DRAILRUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
