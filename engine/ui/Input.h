@@ -66,7 +66,6 @@ public:
     static std::string keyName(std::string_view name);
 
     void onFrameBegin() override;
-    void onSceneUnloaded() override {}
 
 private:
     enum class Kind { KeyDown, KeyUp, Move, Down, Up, Text, Scroll, ReleaseAll };
