@@ -36,10 +36,10 @@ json takeRecords(RecordingService* s) { return s ? json(s->takeRecords()) : json
 Result servicesCommand(Context& ctx) {
     if (!ctx.args.empty()) return Result::error(usage("services"));
     World& w = ctx.world;
-    return Result::line({{"ads", takeRecords(w.service<Ads>())},
-                         {"analytics", takeRecords(w.service<Analytics>())},
-                         {"device", takeRecords(w.service<Device>())},
-                         {"scenes", w.takeLoadedScenes()}});
+    return Result::value(json{{"ads", takeRecords(w.service<Ads>())},
+                              {"analytics", takeRecords(w.service<Analytics>())},
+                              {"device", takeRecords(w.service<Device>())},
+                              {"scenes", w.takeLoadedScenes()}});
 }
 
 Result adsCommand(Context& ctx) {
