@@ -89,6 +89,7 @@ int runApp(App& app, const AppOptions& opts) {
     World world;
     world.dataFolder = resolveDataFolder(opts.dataDir);
     world.contentFolder = contentFolder();
+    world.screenshotFolder = resolveScreenshotFolder(opts.screenshotDir, opts.dataDir);
     world.setStore(std::make_shared<Store>(world.dataFolder / kStoreFileName));
     loadProjectContent(world, world.contentFolder);
 
@@ -112,7 +113,7 @@ int runApp(App& app, const AppOptions& opts) {
 
     script::RunnerOptions ro;
     ro.windowMode = app.rendersFrames();
-    ro.screenshotDir = resolveScreenshotFolder(opts.screenshotDir, opts.dataDir);
+    ro.screenshotDir = world.screenshotFolder;
     ro.stepFrames = [&app, &world](int n) { app.stepFrames(world, n); };
     ro.screenshot = [&app, &world](const std::filesystem::path& file, std::string& why) {
         return app.screenshot(world, file, why);

@@ -161,9 +161,10 @@ public:
     Store& store();
     void setStore(std::shared_ptr<Store> s) { store_ = std::move(s); }
     Resources& resources() { return *resources_; }
-    /// Data folder, content folder.
+    /// Data folder, content folder, and where the game's own screenshots go.
     std::filesystem::path dataFolder;
     std::filesystem::path contentFolder;
+    std::filesystem::path screenshotFolder;
 
     // ---- routines and timers (used by Component)
     RoutineId startRoutine(Component& owner, Routine r);
