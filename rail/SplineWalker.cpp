@@ -107,6 +107,7 @@ std::string describe(const GameObject& g) { return "'" + g.path() + "'"; }
 void SplineWalker::gatherNodes() {
     auto found = world().findAllWithTag("railSingleNode");
     allNodes.assign(found.begin(), found.end());
+    nodeIndex_.reset();
 }
 
 void SplineWalker::detachRailBlocks() {
@@ -510,21 +511,15 @@ void SplineWalker::checkForNodesOrder(pathNodes* p) {
 
 GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) const {
     if (!_node) return nullptr;
-    const std::string& ownBlock = _node->root()->name;
-    const Vec3 from = _node->position();
-    GameObject* best = nullptr;
-    float bestD = std::numeric_limits<float>::infinity();
-    for (const auto& ref : allNodes) {
-        GameObject* g = ref.get();
-        if (!g || g == _node) continue;
-        const float d = (g->position() - from).sqrMagnitude();
-        // Strictly nearer only, so the earlier node wins a tie; the block test is the dearer one.
-        if (d < bestD && g->root()->name != ownBlock) {
-            bestD = d;
-            best = g;
-        }
+    const std::string ownBlock = _node->root()->name;
+    auto* service = world().service<RailNodeIndex>();
+    if (!service) return RailNodeIndex::nearestByScan(allNodes, _node, ownBlock);
+    if (!nodeIndex_ || nodeIndexOf_ != allNodes.data() || nodeIndexSize_ != allNodes.size()) {
+        nodeIndex_ = service->indexFor(allNodes);
+        nodeIndexOf_ = allNodes.data();
+        nodeIndexSize_ = allNodes.size();
     }
-    return best;
+    return nodeIndex_->nearest(world(), _node, ownBlock);
 }
 
 GameObject* SplineWalker::FindClosesRailBlock() const {

@@ -13,6 +13,7 @@
 #include "engine/Reflect.h"
 #include "rail/OvRailBarriersController.h"
 #include "rail/OvTrainSoundController.h"
+#include "rail/RailNodeIndex.h"
 #include "rail/pathNodes.h"
 
 namespace Ostrel::Ferrawick {
@@ -39,6 +40,8 @@ public:
     engine::Ref<engine::Component> _gsh;  ///< the level controller, when the scene has one
     std::vector<Ref> allLocomotorVagonsList;
     Ref theLocomotor;
+    /// Searched by getClosestNodeFromLastBNode through a shared index; code that edits the list in
+    /// place (same size, same storage) should assign a new list instead.
     std::vector<Ref> allNodes;
     std::vector<Ref> allRailBlock;
     engine::Ref<OvTrainSoundController> soundController;
@@ -88,6 +91,9 @@ private:
     void sendToGameController(const std::string& method, const engine::Value& arg);
     SplineWalker* locomotorWalker();
 
+    mutable std::shared_ptr<RailNodeIndex::Index> nodeIndex_;  ///< the index of `allNodes`
+    mutable const void* nodeIndexOf_ = nullptr;                 ///< allNodes.data() it was made for
+    mutable std::size_t nodeIndexSize_ = 0;
     engine::Ref<SplineWalker> locoWalker_;  ///< cached walker of `theLocomotor`
     engine::GameObject* locoWalkerOf_ = nullptr;
     bool deadEndLogged_ = false;
