@@ -18,8 +18,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
-uniform mat4 uView;
-uniform mat4 uProj;
+uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -32,7 +31,7 @@ void main() {
     vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
     vUv = aUv;
     vColor = iColor;
-    gl_Position = uProj * uView * w;
+    gl_Position = uViewProj * w;
 }
 )";
 
@@ -101,7 +100,9 @@ void pushVertex(std::vector<float>& v, Vec3 p, Vec3 n, float u, float w) {
     v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, w});
 }
 
-std::vector<float> boxData() {
+// The box is indexed: 24 vertices shared by 36 indices, so the software rasteriser shades each
+// corner of a face once.
+std::vector<float> boxData(std::vector<uint16_t>& indices) {
     std::vector<float> v;
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (Vec3 n : normals) {
@@ -110,7 +111,9 @@ std::vector<float> boxData() {
         Vec3 c = n * 0.5f;
         Vec3 p[4] = {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f, c - a * 0.5f + b * 0.5f};
         float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int i : {0, 1, 2, 0, 2, 3}) pushVertex(v, p[i], n, uv[i][0], uv[i][1]);
+        auto base = uint16_t(v.size() / 8);
+        for (int i = 0; i < 4; ++i) pushVertex(v, p[i], n, uv[i][0], uv[i][1]);
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(uint16_t(base + i));
     }
     return v;
 }
@@ -173,6 +176,7 @@ GlRenderer::~GlRenderer() {
     for (auto& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
         if (m.instanceVbo) glDeleteBuffers(1, &m.instanceVbo);
     }
     for (auto& [t, id] : textures_) glDeleteTextures(1, &id);
@@ -209,14 +213,21 @@ bool GlRenderer::init(std::string& err) {
     return true;
 }
 
-void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data) {
+void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data, const std::vector<uint16_t>& indices) {
     Mesh& m = meshes_[int(p)];
     m.vertexCount = int(data.size() / 8);
+    m.indexCount = int(indices.size());
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    if (!indices.empty()) {
+        glGenBuffers(1, &m.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -239,11 +250,13 @@ void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data) {
 }
 
 void GlRenderer::buildMeshes() {
-    uploadMesh(Primitive::Box, boxData());
-    uploadMesh(Primitive::Cylinder, cylinderData());
-    uploadMesh(Primitive::Sphere, sphereData());
-    uploadMesh(Primitive::Plane, planeData());
-    uploadMesh(Primitive::Quad, quadData());
+    std::vector<uint16_t> boxIndices;
+    std::vector<float> box = boxData(boxIndices);
+    uploadMesh(Primitive::Box, box, boxIndices);
+    uploadMesh(Primitive::Cylinder, cylinderData(), {});
+    uploadMesh(Primitive::Sphere, sphereData(), {});
+    uploadMesh(Primitive::Plane, planeData(), {});
+    uploadMesh(Primitive::Quad, quadData(), {});
 }
 
 void GlRenderer::setViewport(int x, int y, int w, int h) { glViewport(x, y, w, h); }
@@ -299,8 +312,8 @@ void GlRenderer::flush() {
     glDisable(GL_CULL_FACE);
     glUseProgram(program_);
     auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
-    glUniformMatrix4fv(loc("uView"), 1, GL_FALSE, view_.m);
-    glUniformMatrix4fv(loc("uProj"), 1, GL_FALSE, proj_.m);
+    const Mat4 viewProj = proj_ * view_;  // once per flush, not once per vertex
+    glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform3f(loc("uEye"), eye_.x, eye_.y, eye_.z);
     const Lighting& L = lighting_;
     glUniform3f(loc("uAmbient"), L.ambient.r, L.ambient.g, L.ambient.b);
@@ -335,7 +348,10 @@ void GlRenderer::flush() {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, GLsizei(list.size()));
+        if (m.indexCount)
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
+        else
+            glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, GLsizei(list.size()));
         ++drawCalls_;
         list.clear();
     }

@@ -61,8 +61,9 @@ public:
 
 private:
     struct Mesh {
-        unsigned vao = 0, vbo = 0, instanceVbo = 0;
+        unsigned vao = 0, vbo = 0, ebo = 0, instanceVbo = 0;
         int vertexCount = 0;
+        int indexCount = 0;  ///< 0: drawn as plain triangles
     };
     struct BatchKey {
         Primitive prim;
@@ -76,7 +77,7 @@ private:
         }
     };
     void buildMeshes();
-    void uploadMesh(Primitive p, const std::vector<float>& data);
+    void uploadMesh(Primitive p, const std::vector<float>& data, const std::vector<uint16_t>& indices);
 
     unsigned program_ = 0;
     Mesh meshes_[int(Primitive::Count)];

@@ -81,9 +81,12 @@ void drawFilled(ImDrawList* dl, const Image& img, ImVec2 a, ImVec2 b, ImTextureI
     dl->PopTextureID();
 }
 
-void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col, float scale) {
+// Text scales with its canvas, as the widgets do: the canvas's scale is the object's world scale.
+float textScale(const Text& t) { return std::fabs(t.gameObject().lossyScale().y); }
+
+void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col) {
     if (t.text.empty() || !g_font) return;
-    float size = float(t.fontSize) * scale;
+    float size = float(t.fontSize) * textScale(t);
     float width = b.x - a.x;
     ImVec2 extent = g_font->CalcTextSizeA(size, FLT_MAX, width, t.text.c_str());
     int al = int(t.alignment);
@@ -111,13 +114,12 @@ void loadUiFonts() {
     }
 }
 
-void drawUi(World& world, gl::GlRenderer& renderer, int width, int height) {
+void drawUi(World& world, gl::GlRenderer& renderer, int /*width*/, int height) {
     auto* es = world.service<EventSystem>();
     if (!es) return;
     es->layout();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const float H = float(height);
-    const float textScale = std::min(float(width) / 1280.0f, float(height) / 720.0f);
     for (const UIDrawItem& item : es->drawList()) {
         ImVec2 a(item.rect.x, H - (item.rect.y + item.rect.height));
         ImVec2 b(item.rect.x + item.rect.width, H - item.rect.y);
@@ -137,7 +139,7 @@ void drawUi(World& world, gl::GlRenderer& renderer, int width, int height) {
                              ImVec2(raw->uvMax.x, 1 - raw->uvMin.y), col);
             else dl->AddRectFilled(a, b, col);
         } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
-            drawText(dl, *text, a, b, col, textScale);
+            drawText(dl, *text, a, b, col);
         }
         if (item.clipped) dl->PopClipRect();
     }
@@ -148,7 +150,7 @@ void drawUi(World& world, gl::GlRenderer& renderer, int width, int height) {
             const Text& t = *f->textComponent;
             auto r = RectTransform::screenRectOf(t.gameObject());
             if (!r) continue;
-            float size = float(t.fontSize) * textScale;
+            float size = float(t.fontSize) * textScale(t);
             ImVec2 extent = g_font->CalcTextSizeA(size, FLT_MAX, 0, t.text.c_str());
             float x = r->x + extent.x + 2, yTop = H - (r->y + r->height / 2) - size / 2;
             dl->AddLine(ImVec2(x, yTop), ImVec2(x, yTop + size), toImColor(t.color), 2.0f);

@@ -44,15 +44,17 @@ void windowText(World& world, const char* utf8) {
     if (auto* in = world.service<Input>()) in->pushText(utf8);
 }
 
+// SDL counts y from the top; the engine's screen points count it from the bottom.
 void windowPointerMove(World& world, float x, float y) {
-    if (auto* in = world.service<Input>()) in->pushPointerMove({x, y});
+    if (auto* in = world.service<Input>()) in->pushPointerMove({x, float(in->screenHeight()) - y});
 }
 
 void windowPointerButton(World& world, float x, float y, bool down) {
     auto* in = world.service<Input>();
     if (!in) return;
-    if (down) in->pushPointerDown({x, y});
-    else in->pushPointerUp({x, y});
+    Vec2 p{x, float(in->screenHeight()) - y};
+    if (down) in->pushPointerDown(p);
+    else in->pushPointerUp(p);
 }
 
 void windowScreenSize(World& world, int w, int h) {

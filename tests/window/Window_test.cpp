@@ -9,7 +9,11 @@
 #include "engine/World.h"
 #include "engine/backend/window/MovieDecoder.h"
 #include "engine/backend/window/WindowApp.h"
+#include "engine/SceneLoader.h"
 #include "engine/services/MoviePlayer.h"
+#include "engine/ui/Toggle.h"
+
+#include <SDL2/SDL.h>
 
 namespace fs = std::filesystem;
 
@@ -64,4 +68,42 @@ TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
     player->touch();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(player->playing());
+}
+
+TEST(WindowInput, AMouseClickPressesTheWidgetUnderIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::World world;
+    engine::WindowApp app;
+    std::string err;
+    engine::WindowOptions o;
+    o.hidden = true;
+    ASSERT_TRUE(app.open(o, err)) << err;
+    // A toggle in the top-left corner: 100×50 at 20 px from the left and top edges.
+    ASSERT_TRUE(engine::loadSceneJson(world, R"({"objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+        "children": [{"name": "Toggle", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+             "anchoredPosition": [20, -20], "sizeDelta": [100, 50]},
+            {"type": "Image"}, {"type": "Toggle", "isOn": false}]}]}]})",
+                                     "toggle.json", err))
+        << err;
+    app.step(world, engine::World::kHeadlessFrame);
+    auto click = [&](int x, int y) {
+        for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+            app.step(world, engine::World::kHeadlessFrame);
+            app.step(world, engine::World::kHeadlessFrame);
+        }
+    };
+    auto* toggle = world.findPath("/Canvas/Toggle")->getComponent<engine::Toggle>();
+    click(60, 700);  // the bottom-left corner: nothing there
+    EXPECT_FALSE(toggle->isOn());
+    click(60, 45);  // SDL counts from the top: inside the toggle
+    EXPECT_TRUE(toggle->isOn());
 }
