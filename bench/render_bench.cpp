@@ -16,19 +16,8 @@
 
 namespace {
 
-void BM_Render2000Boxes(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::World world;
-    engine::WindowApp app;
-    std::string err;
-    engine::WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    if (!app.open(o, err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+// 2,000 boxes in a 50 × 40 grid under one camera and one sun.
+void buildBoxes(engine::World& world) {
     auto* cam = world.createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->setPosition({0, 40, -60});
@@ -41,11 +30,50 @@ void BM_Render2000Boxes(benchmark::State& state) {
         auto* m = b->addComponent<engine::MeshRenderer>();
         m->color = {0.3f + 0.0003f * float(i), 0.5f, 0.7f, 1};
     }
+}
+
+bool openWindow(engine::WindowApp& app, benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string err;
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    if (app.open(o, err)) return true;
+    state.SkipWithError(err.c_str());
+    return false;
+}
+
+// A whole frame: input, the world's frame, scene, UI, swap.
+void BM_Render2000Boxes(benchmark::State& state) {
+    engine::World world;
+    engine::WindowApp app;
+    if (!openWindow(app, state)) return;
+    buildBoxes(world);
     for (auto _ : state) {
         app.step(world, engine::World::kHeadlessFrame);
         glFinish();
     }
 }
 BENCHMARK(BM_Render2000Boxes)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The scene pass alone (gathering, batching, drawing), to see where a frame's time goes.
+void BM_DrawScene2000Boxes(benchmark::State& state) {
+    engine::World world;
+    engine::WindowApp app;
+    if (!openWindow(app, state)) return;
+    buildBoxes(world);
+    engine::gl::GlRenderer r;
+    std::string err;
+    if (!r.init(err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::drawScene(world, r, 1280, 720);
+        glFinish();
+    }
+}
+BENCHMARK(BM_DrawScene2000Boxes)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

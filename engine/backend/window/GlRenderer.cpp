@@ -35,7 +35,9 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Two variants: opaque (no texture, no discard, so the rasteriser can reject hidden fragments
+// before shading them) and CUTOUT (textured or see-through, blended).
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -56,8 +58,12 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
+#ifdef CUTOUT
     vec4 base = vColor * texture(uTex, vUv);
     if (base.a < 0.01) discard;
+#else
+    vec4 base = vColor;
+#endif
     vec3 c = base.rgb;
     if (!uUnlit) {
         vec3 n = normalize(vNormal);
@@ -181,27 +187,32 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [t, id] : textures_) glDeleteTextures(1, &id);
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
-    if (program_) glDeleteProgram(program_);
+    for (unsigned p : programs_)
+        if (p) glDeleteProgram(p);
 }
 
 bool GlRenderer::init(std::string& err) {
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertex, err);
-    if (!vs) return false;
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragment, err);
-    if (!fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        err = std::string("shader link: ") + log;
-        return false;
+    for (int variant = 0; variant < 2; ++variant) {
+        unsigned vs = compile(GL_VERTEX_SHADER, kVertex, err);
+        if (!vs) return false;
+        std::string fsSource = std::string("#version 330 core\n") + (variant ? "#define CUTOUT 1\n" : "") + kFragment;
+        unsigned fs = compile(GL_FRAGMENT_SHADER, fsSource.c_str(), err);
+        if (!fs) return false;
+        unsigned& prog = programs_[variant];
+        prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glLinkProgram(prog);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        int ok = 0;
+        glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetProgramInfoLog(prog, sizeof log, nullptr, log);
+            err = std::string("shader link: ") + log;
+            return false;
+        }
     }
     buildMeshes();
     uint8_t white[4] = {255, 255, 255, 255};
@@ -304,14 +315,9 @@ unsigned GlRenderer::textureId(const Texture& t) {
     return id;
 }
 
-void GlRenderer::flush() {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
-    auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
+void GlRenderer::setFrameUniforms(unsigned prog) {
+    glUseProgram(prog);
+    auto loc = [&](const char* n) { return glGetUniformLocation(prog, n); };
     const Mat4 viewProj = proj_ * view_;  // once per flush, not once per vertex
     glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform3f(loc("uEye"), eye_.x, eye_.y, eye_.z);
@@ -336,26 +342,55 @@ void GlRenderer::flush() {
     glUniform3f(loc("uFogColor"), L.fogColor.r, L.fogColor.g, L.fogColor.b);
     glUniform2f(loc("uFogRange"), L.fogStart, L.fogEnd);
     glUniform1i(loc("uTex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    GLint unlitLoc = loc("uUnlit");
+}
 
+void GlRenderer::flush() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // world space is left-handed: outward faces wind clockwise on screen
+    glActiveTexture(GL_TEXTURE0);
     drawCalls_ = 0;
-    for (auto& [key, list] : batches_) {
-        if (list.empty()) continue;
-        Mesh& m = meshes_[int(key.prim)];
-        glBindTexture(GL_TEXTURE_2D, key.tex ? textureId(*key.tex) : whiteTex_);
-        glUniform1i(unlitLoc, key.unlit);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
-        if (m.indexCount)
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
-        else
-            glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, GLsizei(list.size()));
-        ++drawCalls_;
-        list.clear();
+    auto opaque = [](const BatchKey& key, const std::vector<Instance>& list) {
+        if (key.tex || key.unlit) return false;
+        for (const Instance& i : list)
+            if (i.color.a < 0.999f) return false;
+        return true;
+    };
+    // Opaque batches first without blending, then textured and see-through ones over them.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool cutout = pass == 1;
+        if (cutout) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        setFrameUniforms(programs_[pass]);
+        GLint unlitLoc = glGetUniformLocation(programs_[pass], "uUnlit");
+        for (auto& [key, list] : batches_) {
+            if (list.empty() || opaque(key, list) == cutout) continue;
+            Mesh& m = meshes_[int(key.prim)];
+            // Closed boxes drop their back faces before rasterising; other meshes are two-sided.
+            if (key.prim == Primitive::Box) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            glBindTexture(GL_TEXTURE_2D, key.tex ? textureId(*key.tex) : whiteTex_);
+            glUniform1i(unlitLoc, key.unlit);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
+            if (m.indexCount)
+                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
+            else
+                glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, GLsizei(list.size()));
+            ++drawCalls_;
+        }
     }
+    for (auto& [key, list] : batches_) list.clear();
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    glEnable(GL_BLEND);
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int w, int h) const {

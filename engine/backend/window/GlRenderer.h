@@ -79,7 +79,9 @@ private:
     void buildMeshes();
     void uploadMesh(Primitive p, const std::vector<float>& data, const std::vector<uint16_t>& indices);
 
-    unsigned program_ = 0;
+    void setFrameUniforms(unsigned program);
+
+    unsigned programs_[2] = {0, 0};  ///< opaque, cutout
     Mesh meshes_[int(Primitive::Count)];
     std::unordered_map<BatchKey, std::vector<Instance>, BatchKeyHash> batches_;
     std::unordered_map<const Texture*, unsigned> textures_;
