@@ -4,6 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "rail/AnimatorIds.h"
 
 namespace Ostrel::Ferrawick {
@@ -38,14 +40,9 @@ void OvRotateRailSwitch::bind(engine::Binder<OvRotateRailSwitch>& b) {
 RR_REGISTER(OvRotateRailSwitch)
 
 namespace {
-// Sets the picture of the Image on `go` (the button's own image).
+// Sets the picture of the Image on `go`.
 void showImage(engine::GameObject* go, const engine::SpriteRef& sprite) {
-    if (!go) return;
-    engine::Component* img = go->getComponent("Image");
-    if (!img) return;
-    const engine::FieldInfo* f = img->typeInfo().field("sprite");
-    std::string err;
-    if (f && f->set) f->set(img, engine::Value(engine::Value::ResourceRef(sprite)), err);
+    if (auto* img = go ? go->getComponent<engine::Image>() : nullptr) img->sprite = sprite;
 }
 } // namespace
 
@@ -67,15 +64,12 @@ void OvRotateRailSwitch::start() {
 
 void OvRotateRailSwitch::showOnControlButton(const engine::SpriteRef& sprite) {
     if (!controlCanvas) return;
-    engine::GameObject* button = nullptr;
-    std::vector<engine::GameObject*> stack{&controlCanvas->gameObject()};
-    while (!stack.empty() && !button) {
-        engine::GameObject* g = stack.back();
-        stack.pop_back();
-        if (g->getComponent("Button")) button = g;
-        for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(*it);
-    }
-    showImage(button, sprite);
+    auto* button = controlCanvas->gameObject().getComponentInChildren<engine::Button>(true);
+    if (!button) return;
+    // A button's image is its target graphic, or the Image on its own object.
+    auto* img = dynamic_cast<engine::Image*>(button->targetGraphic.get());
+    if (!img) img = button->getComponent<engine::Image>();
+    if (img) img->sprite = sprite;
 }
 
 void OvRotateRailSwitch::goyRailSwitchButton(engine::GameObject* _go) {

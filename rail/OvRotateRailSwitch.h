@@ -8,6 +8,7 @@
 #include "engine/Reflect.h"
 #include "engine/Resource.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
 
 namespace Ostrel::Ferrawick {
 
@@ -32,7 +33,7 @@ public:
     float angleToStopGoTurn = 163.1f;
     float startingGoAheadAngle = 0;
     bool useManualSwitching = true;
-    engine::Ref<engine::Component> controlCanvas;  ///< the on-track button panel (a Canvas)
+    engine::Ref<engine::Canvas> controlCanvas;  ///< the on-track button panel
     engine::Ref<engine::Animator> anim;
     int32_t goTurnHash = 0;
     int32_t goStraightHash = 0;

@@ -9,16 +9,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/Resources.h"
-#include "rail/TrainSounds.h"
+#include "rail/RailAssets.h"
 
 using namespace railtest;
 
 namespace {
 
-TEST(TrainSounds, EveryWorldHasTheSynthesisedClips) {
+TEST(RailAssets, EveryWorldHasTheSynthesisedClips) {
     World w;
-    for (const char* name : {TrainSounds::kRunning, TrainSounds::kHorn, TrainSounds::kStopping, TrainSounds::kDoors,
-                             TrainSounds::kGoing}) {
+    for (const char* name : {RailAssets::kRunning, RailAssets::kHorn, RailAssets::kStopping, RailAssets::kDoors,
+                             RailAssets::kGoing}) {
         SCOPED_TRACE(name);
         auto clip = w.resources().get<AudioClip>(name);
         ASSERT_TRUE(clip);
@@ -29,7 +29,7 @@ TEST(TrainSounds, EveryWorldHasTheSynthesisedClips) {
         EXPECT_NEAR(peak, 0.8f, 1e-3f);
     }
     // The running sound loops: its end runs on into its start without a jump.
-    auto hum = w.resources().get<AudioClip>(TrainSounds::kRunning);
+    auto hum = w.resources().get<AudioClip>(RailAssets::kRunning);
     const auto& s = hum->samples;
     const float step = std::fabs(s[1] - s[0]);
     EXPECT_LT(std::fabs(s.front() - s.back()), 4 * step + 1e-3f);
@@ -45,14 +45,14 @@ TEST(OvTrainSoundController, StartMakesTheRunningSoundAndOneShotsPlayOverIt) {
     GameObject* g = r.w.createObject("trainLocomotor_0");
     g->addComponent<AudioSource>()->playOnAwake = false;
     auto* sc = g->addComponent<OvTrainSoundController>();
-    sc->hornClip = r.w.resources().get<AudioClip>(TrainSounds::kHorn);
+    sc->hornClip = r.w.resources().get<AudioClip>(RailAssets::kHorn);
     sc->setBackgroundSound(true);  // before its start: no background source yet, nothing happens
     EXPECT_FALSE(sc->_audioBackground);
     r.build();
 
     ASSERT_TRUE(sc->_audioBackground);
     EXPECT_EQ(sc->_audioBackground->gameObject().name, "trainBackgroundSound(Clone)");
-    EXPECT_EQ(sc->_audioBackground->clip->name, TrainSounds::kRunning);
+    EXPECT_EQ(sc->_audioBackground->clip->name, RailAssets::kRunning);
     EXPECT_TRUE(sc->_audioBackground->loop);
     EXPECT_EQ(sc->_audioExtraSound.get(), g->getComponent<AudioSource>());
     EXPECT_FALSE(sc->backgroundPlaying());

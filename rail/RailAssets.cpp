@@ -1,4 +1,4 @@
-#include "rail/TrainSounds.h"
+#include "rail/RailAssets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace Ostrel::Ferrawick {
 
-RR_REGISTER_SERVICE(TrainSounds, 50)
+RR_REGISTER_SERVICE(RailAssets, 50)
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Noise {
 /// A one-pole low-pass filter.
 struct LowPass {
     float a, y = 0;
-    explicit LowPass(double cutoff) : a(float(1.0 - std::exp(-kTwoPi * cutoff / TrainSounds::kSampleRate))) {}
+    explicit LowPass(double cutoff) : a(float(1.0 - std::exp(-kTwoPi * cutoff / RailAssets::kSampleRate))) {}
     float operator()(float x) { return y += a * (x - y); }
 };
 
@@ -39,24 +39,24 @@ float envelope(double t, double len, double attack, double release) {
 
 engine::AudioClipRef render(const char* name, double seconds, const std::function<float(double)>& sample) {
     auto clip = engine::Resources::makeClip(name, seconds);
-    const auto n = std::size_t(seconds * TrainSounds::kSampleRate);
-    clip->sampleRate = TrainSounds::kSampleRate;
+    const auto n = std::size_t(seconds * RailAssets::kSampleRate);
+    clip->sampleRate = RailAssets::kSampleRate;
     clip->samples.resize(n);
     float peak = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        clip->samples[i] = sample(double(i) / TrainSounds::kSampleRate);
+        clip->samples[i] = sample(double(i) / RailAssets::kSampleRate);
         peak = std::max(peak, std::fabs(clip->samples[i]));
     }
     if (peak > 0)
         for (float& s : clip->samples) s *= 0.8f / peak;
-    clip->duration = double(n) / TrainSounds::kSampleRate;
+    clip->duration = double(n) / RailAssets::kSampleRate;
     return clip;
 }
 
 // Diesel hum: every partial and the beat of the cylinders complete whole cycles in the clip's 2 s,
 // so the loop has no seam.
 engine::AudioClipRef running() {
-    return render(TrainSounds::kRunning, 2.0, [](double t) {
+    return render(RailAssets::kRunning, 2.0, [](double t) {
         const double f0 = 45.0;
         double s = 0;
         for (int h = 1; h <= 6; ++h) s += std::sin(kTwoPi * f0 * h * t + h * 0.7) / h;
@@ -67,7 +67,7 @@ engine::AudioClipRef running() {
 
 // Two-tone air horn: rich (sawtooth-like) tones a minor third apart, with a short swell.
 engine::AudioClipRef horn() {
-    return render(TrainSounds::kHorn, 1.6, [](double t) {
+    return render(RailAssets::kHorn, 1.6, [](double t) {
         double s = 0;
         for (double f : {311.1, 370.0})
             for (int h = 1; h <= 8; ++h) s += std::sin(kTwoPi * f * h * t) / h;
@@ -79,7 +79,7 @@ engine::AudioClipRef horn() {
 engine::AudioClipRef stopping() {
     Noise noise;
     LowPass hiss(3000.0);
-    return render(TrainSounds::kStopping, 2.5, [noise, hiss](double t) mutable {
+    return render(RailAssets::kStopping, 2.5, [noise, hiss](double t) mutable {
         const double wobble = 2.0 * std::sin(kTwoPi * 5.5 * t);  // vibrato of the squeal
         const double squeal = std::sin(kTwoPi * 2650.0 * t + wobble) + 0.4 * std::sin(kTwoPi * 5300.0 * t + 2 * wobble);
         const float air = hiss(noise.next());
@@ -92,7 +92,7 @@ engine::AudioClipRef stopping() {
 engine::AudioClipRef doors() {
     Noise noise;
     LowPass hiss(5000.0);
-    return render(TrainSounds::kDoors, 1.8, [noise, hiss](double t) mutable {
+    return render(RailAssets::kDoors, 1.8, [noise, hiss](double t) mutable {
         double s = 0;
         if (t < 0.6) s += std::sin(kTwoPi * 660.0 * t) * std::exp(-t * 5.0);
         if (t >= 0.35) s += std::sin(kTwoPi * 550.0 * (t - 0.35)) * std::exp(-(t - 0.35) * 5.0);
@@ -104,7 +104,7 @@ engine::AudioClipRef doors() {
 
 // Pulling away: the hum rising in pitch and strength.
 engine::AudioClipRef going() {
-    return render(TrainSounds::kGoing, 1.5, [](double t) {
+    return render(RailAssets::kGoing, 1.5, [](double t) {
         const double phase = 40.0 * t + 10.0 * t * t;  // 40 Hz rising to 70 Hz
         double s = 0;
         for (int h = 1; h <= 5; ++h) s += std::sin(kTwoPi * phase * h) / h;
@@ -114,14 +114,23 @@ engine::AudioClipRef going() {
 
 } // namespace
 
-const std::vector<engine::AudioClipRef>& TrainSounds::clips() {
+const std::vector<engine::AudioClipRef>& RailAssets::clips() {
     static const std::vector<engine::AudioClipRef> all{running(), horn(), stopping(), doors(), going()};
     return all;
 }
 
-TrainSounds::TrainSounds() {
-    if (engine::World* w = engine::World::current())
-        for (const auto& clip : clips()) w->resources().add(clip);
+const std::vector<engine::SpriteRef>& RailAssets::sprites() {
+    static const std::vector<engine::SpriteRef> all{
+        engine::Resources::makeSprite(kSwitchGoAhead, 96, 96, {0.3f, 0.8f, 0.35f, 1}),
+        engine::Resources::makeSprite(kSwitchGoTurn, 96, 96, {0.95f, 0.65f, 0.2f, 1})};
+    return all;
+}
+
+RailAssets::RailAssets() {
+    engine::World* w = engine::World::current();
+    if (!w) return;
+    for (const auto& clip : clips()) w->resources().add(clip);
+    for (const auto& sprite : sprites()) w->resources().add(sprite);
 }
 
 } // namespace Ostrel::Ferrawick
