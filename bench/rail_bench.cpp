@@ -25,7 +25,7 @@ namespace {
 constexpr int kTrains = 200;
 constexpr int kCarsPerTrain = 4;
 constexpr int kBlocksPerRing = 10;
-constexpr float kRingPitch = 120;  // rings stand on a grid this far apart
+constexpr float kRingPitch = 120; // rings stand on a grid this far apart
 
 struct Network {
     World w;
@@ -163,9 +163,13 @@ void BM_NextNodeSearch(benchmark::State& state) {
 // Grouped by network size, so each network is built once for the benchmarks that share it.
 const bool registered = [] {
     for (int blocks : {2000, 4000, 8000, 16000}) {
-        benchmark::RegisterBenchmark("BM_TrainsOnNetwork", BM_TrainsOnNetwork)->Arg(blocks)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_TrainsOnNetwork", BM_TrainsOnNetwork)
+            ->Arg(blocks)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_WalkerSteps", BM_WalkerSteps)->Arg(blocks)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_NextNodeSearch", BM_NextNodeSearch)->Arg(blocks)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_NextNodeSearch", BM_NextNodeSearch)
+            ->Arg(blocks)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_EmptyNetwork", BM_EmptyNetwork)->Arg(blocks)->Unit(benchmark::kMicrosecond);
     }
     return true;

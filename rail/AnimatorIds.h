@@ -7,7 +7,7 @@
 namespace Ostrel::Ferrawick {
 
 constexpr int32_t animatorParameterId(std::string_view name) {
-    uint32_t h = 2166136261u;  // FNV-1a
+    uint32_t h = 2166136261u; // FNV-1a
     for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
     return int32_t(h);
 }

@@ -21,7 +21,7 @@ public:
     struct SwitchMessageStruct {
         RR_RECORD(SwitchMessageStruct)
         SwitchState switchState = SwitchState::GoAhead;
-        engine::Ref<engine::GameObject> senderGameObject;  ///< the switch block's root
+        engine::Ref<engine::GameObject> senderGameObject; ///< the switch block's root
     };
 
     SwitchState switchState = SwitchState::GoAhead;
@@ -33,7 +33,7 @@ public:
     float angleToStopGoTurn = 163.1f;
     float startingGoAheadAngle = 0;
     bool useManualSwitching = true;
-    engine::Ref<engine::Canvas> controlCanvas;  ///< the on-track button panel
+    engine::Ref<engine::Canvas> controlCanvas; ///< the on-track button panel
     engine::Ref<engine::Animator> anim;
     int32_t goTurnHash = 0;
     int32_t goStraightHash = 0;

@@ -11,8 +11,8 @@ namespace Ostrel::Ferrawick {
 class OvTrainSoundController : public engine::Component {
     RR_COMPONENT(OvTrainSoundController, engine::Component)
 public:
-    engine::Ref<engine::AudioSource> _audioBackground;  ///< the running sound
-    engine::Ref<engine::AudioSource> _audioExtraSound;  ///< own source, for one-shots
+    engine::Ref<engine::AudioSource> _audioBackground; ///< the running sound
+    engine::Ref<engine::AudioSource> _audioExtraSound; ///< own source, for one-shots
     engine::AudioClipRef hornClip;
     engine::AudioClipRef goingClip;
     engine::AudioClipRef stoppingClip;

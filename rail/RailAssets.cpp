@@ -80,7 +80,7 @@ engine::AudioClipRef stopping() {
     Noise noise;
     LowPass hiss(3000.0);
     return render(RailAssets::kStopping, 2.5, [noise, hiss](double t) mutable {
-        const double wobble = 2.0 * std::sin(kTwoPi * 5.5 * t);  // vibrato of the squeal
+        const double wobble = 2.0 * std::sin(kTwoPi * 5.5 * t); // vibrato of the squeal
         const double squeal = std::sin(kTwoPi * 2650.0 * t + wobble) + 0.4 * std::sin(kTwoPi * 5300.0 * t + 2 * wobble);
         const float air = hiss(noise.next());
         const double fade = std::exp(-t * 0.9);
@@ -105,7 +105,7 @@ engine::AudioClipRef doors() {
 // Pulling away: the hum rising in pitch and strength.
 engine::AudioClipRef going() {
     return render(RailAssets::kGoing, 1.5, [](double t) {
-        const double phase = 40.0 * t + 10.0 * t * t;  // 40 Hz rising to 70 Hz
+        const double phase = 40.0 * t + 10.0 * t * t; // 40 Hz rising to 70 Hz
         double s = 0;
         for (int h = 1; h <= 5; ++h) s += std::sin(kTwoPi * phase * h) / h;
         return float(s * (0.4 + 0.6 * t / 1.5) * envelope(t, 1.5, 0.1, 0.2));

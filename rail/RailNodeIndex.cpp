@@ -60,7 +60,8 @@ void RailNodeIndex::Index::refresh(const engine::World& w) {
     checkedFrame_ = w.frameCount();
     bool stale = builds_ == 0;
     for (std::size_t i = 0; !stale && i < list_.size(); ++i) stale = list_[i].get() != seen_[i];
-    for (std::size_t i = 0; !stale && i < entries_.size(); ++i) stale = entries_[i].go->poseVersion() != entries_[i].poseVersion;
+    for (std::size_t i = 0; !stale && i < entries_.size(); ++i)
+        stale = entries_[i].go->poseVersion() != entries_[i].poseVersion;
     if (stale) build();
 }
 
@@ -74,7 +75,7 @@ void RailNodeIndex::Index::build() {
     minZ_ = kInf;
     for (std::size_t i = 0; i < list_.size(); ++i) {
         GameObject* g = seen_[i] = list_[i].get();
-        if (!g) continue;  // destroyed nodes are skipped, as the scan skips them
+        if (!g) continue; // destroyed nodes are skipped, as the scan skips them
         const Vec3 p = g->position();
         entries_.push_back({g, g->poseVersion(), p, uint32_t(i)});
         minX_ = std::min(minX_, p.x);

@@ -38,14 +38,14 @@ public:
             engine::GameObject* go;
             uint64_t poseVersion;
             engine::Vec3 pos;
-            uint32_t order;  ///< position in the list
+            uint32_t order; ///< position in the list
         };
         void refresh(const engine::World& w);
         void build();
 
         NodeList list_;
-        std::vector<engine::GameObject*> seen_;  ///< the objects the list named at the last build
-        std::vector<Entry> entries_;             ///< grouped by cell, list order within a cell
+        std::vector<engine::GameObject*> seen_; ///< the objects the list named at the last build
+        std::vector<Entry> entries_;            ///< grouped by cell, list order within a cell
         std::vector<uint32_t> cellStart_;
         float minX_ = 0, minZ_ = 0, cell_ = 1;
         int nx_ = 0, nz_ = 0;
@@ -61,7 +61,7 @@ public:
                                              const std::string& ownBlock);
 
 private:
-    std::vector<std::shared_ptr<Index>> recent_;  // most recent first
+    std::vector<std::shared_ptr<Index>> recent_; // most recent first
 };
 
 } // namespace Ostrel::Ferrawick

@@ -6,7 +6,7 @@
 namespace Ostrel::Ferrawick {
 
 struct RailRayHit {
-    engine::GameObject* object = nullptr;  ///< the object of the collider hit
+    engine::GameObject* object = nullptr; ///< the object of the collider hit
     float distance = 0;
 };
 

@@ -61,7 +61,7 @@ namespace {
 constexpr float kObstacleRayLength = 30.0f;
 constexpr float kArrivalSqrDistance = 0.0001f;
 constexpr float kTurnFactor = 0.25f;
-constexpr float kApproachSpeed = 10.0f;  // speed on entering a station or a rail end
+constexpr float kApproachSpeed = 10.0f; // speed on entering a station or a rail end
 
 // The level controller of the career scene, reached by reflection: the career subsystem
 // publishes it in the static field `Gameplay_Script_Handler.gsh`.
@@ -282,8 +282,7 @@ bool SplineWalker::stepAlongPath(std::string& failure) {
     if (!path) return true;
     if (currentWayPoint < 0 || std::size_t(currentWayPoint) >= path->nodes.size()) {
         failure = "SplineWalker " + describe(gameObject()) + ": node index " + std::to_string(currentWayPoint) +
-                  " outside path '" + path->gameObject().name + "' of " + std::to_string(path->nodes.size()) +
-                  " nodes";
+                  " outside path '" + path->gameObject().name + "' of " + std::to_string(path->nodes.size()) + " nodes";
         return false;
     }
     GameObject* target = path->nodes[std::size_t(currentWayPoint)].get();
@@ -302,8 +301,8 @@ bool SplineWalker::stepAlongPath(std::string& failure) {
         Vec3 to = tp - pos;
         // Standing on the target there is no direction to look in; keep the heading.
         if (to.sqrMagnitude() > 1e-10f)
-            self.setRotation(engine::slerp(self.rotation(), engine::Quat::lookRotation(to, Vec3::up()),
-                                           step * kTurnFactor));
+            self.setRotation(
+                engine::slerp(self.rotation(), engine::Quat::lookRotation(to, Vec3::up()), step * kTurnFactor));
         pos = engine::moveTowards(pos, tp, step);
         self.setPosition(pos);
     }
@@ -367,7 +366,7 @@ void SplineWalker::setNewNode() {
         switch (side ? side->switchBlockSwitchSideType : Side::none) {
         case Side::none: {
             const Dir dir = side ? side->crossStrightRailDirection : Dir::none;
-            if (dir == Dir::none) break;  // no straight named: the walker keeps its path
+            if (dir == Dir::none) break; // no straight named: the walker keeps its path
             pathNodes* P = A;
             const char* key = dir == Dir::Horizontal ? "Oriz" : "Vert";
             for (pathNodes* p : paths)
@@ -385,8 +384,10 @@ void SplineWalker::setNewNode() {
                 checkForNodesOrder(A);
             }
             currentPathNode = T->idx;
-            if (S) S->goTurnSwitch();
-            else fail("no OvRotateRailSwitch to throw");
+            if (S)
+                S->goTurnSwitch();
+            else
+                fail("no OvRotateRailSwitch to throw");
             if (m_updateStationPanel)
                 sendToGameController("updateSwitchRotaion",
                                      engine::Convert<OvRotateRailSwitch::SwitchMessageStruct>::to(
@@ -400,8 +401,10 @@ void SplineWalker::setNewNode() {
                 checkForNodesOrder(T);
             }
             currentPathNode = A->idx;
-            if (S) S->goStraightSwitch();
-            else fail("no OvRotateRailSwitch to throw");
+            if (S)
+                S->goStraightSwitch();
+            else
+                fail("no OvRotateRailSwitch to throw");
             if (m_updateStationPanel)
                 sendToGameController("updateSwitchRotaion",
                                      engine::Convert<OvRotateRailSwitch::SwitchMessageStruct>::to(
@@ -426,8 +429,10 @@ void SplineWalker::setNewNode() {
         if (isLocomotor) {
             if (P0->isRoadCrossBlock) {
                 tmpBarrierController = block->getComponent<OvRailBarriersController>();
-                if (tmpBarrierController) tmpBarrierController->animateBarrier(locomotorHasVagons);
-                else fail("a level crossing without an OvRailBarriersController on its root");
+                if (tmpBarrierController)
+                    tmpBarrierController->animateBarrier(locomotorHasVagons);
+                else
+                    fail("a level crossing without an OvRailBarriersController on its root");
                 if (soundController) soundController->playHorn();
             }
             if (P0->isRailStation && !isInvoking("stationController")) {

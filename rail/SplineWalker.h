@@ -30,14 +30,14 @@ public:
     int32_t currentPathNode = 0;
     int32_t RespawnWayPoint = 1;
     int32_t RespawnPathNode = 0;
-    std::vector<engine::Ref<pathNodes>> _pathNodes;  ///< the block list, index = path's idx
+    std::vector<engine::Ref<pathNodes>> _pathNodes; ///< the block list, index = path's idx
     float speed = 4;
     Ref targetWayPoint;
     bool isLocomotor = false;
     bool isLastVagon = false;
     bool locomotorHasVagons = false;
     float trainTimeToStopAtStation = 20;
-    engine::Ref<engine::Component> _gsh;  ///< the level controller, when the scene has one
+    engine::Ref<engine::Component> _gsh; ///< the level controller, when the scene has one
     std::vector<Ref> allLocomotorVagonsList;
     Ref theLocomotor;
     /// Searched by getClosestNodeFromLastBNode through a shared index; code that edits the list in
@@ -91,10 +91,10 @@ private:
     void sendToGameController(const std::string& method, const engine::Value& arg);
     SplineWalker* locomotorWalker();
 
-    mutable std::shared_ptr<RailNodeIndex::Index> nodeIndex_;  ///< the index of `allNodes`
-    mutable const void* nodeIndexOf_ = nullptr;                 ///< allNodes.data() it was made for
+    mutable std::shared_ptr<RailNodeIndex::Index> nodeIndex_; ///< the index of `allNodes`
+    mutable const void* nodeIndexOf_ = nullptr;               ///< allNodes.data() it was made for
     mutable std::size_t nodeIndexSize_ = 0;
-    engine::Ref<SplineWalker> locoWalker_;  ///< cached walker of `theLocomotor`
+    engine::Ref<SplineWalker> locoWalker_; ///< cached walker of `theLocomotor`
     engine::GameObject* locoWalkerOf_ = nullptr;
     bool deadEndLogged_ = false;
 };

@@ -15,8 +15,8 @@ namespace Ostrel::Ferrawick {
 class pathNodes : public engine::Component {
     RR_COMPONENT(pathNodes, engine::Component)
 public:
-    std::vector<engine::Ref<engine::GameObject>> nodes;  ///< walking order; nodes[i] is "node (i)"
-    int32_t idx = -1;                                    ///< index in every walker's block list
+    std::vector<engine::Ref<engine::GameObject>> nodes; ///< walking order; nodes[i] is "node (i)"
+    int32_t idx = -1;                                   ///< index in every walker's block list
     bool isRailSwitchBlock = false;
     bool isRailEndBlock = false;   ///< a locomotive entering brakes to a stop
     bool isRoadCrossBlock = false; ///< level crossing: barriers and horn

@@ -36,7 +36,7 @@ TEST(OvRotateRailSwitch, ThrowingToWhereItStandsSetsTheTriggerAgain) {
     w.call("/railBlock_5/points", "OvRotateRailSwitch.goTurnSwitch");
     EXPECT_EQ(w.get<int>("/railBlock_5/points", "OvRotateRailSwitch.switchState"), 1);
     EXPECT_EQ(w.getJson("/railBlock_5/points", "Animator.triggerCounts"), (json{{"goTurn", 2}}));
-    EXPECT_EQ(buttonSprite(w), "Rail/Test/goTurn");  // the button under the control canvas
+    EXPECT_EQ(buttonSprite(w), "Rail/Test/goTurn"); // the button under the control canvas
     w.call("/railBlock_5/points", "OvRotateRailSwitch.goStraightSwitch");
     EXPECT_EQ(w.get<int>("/railBlock_5/points", "OvRotateRailSwitch.switchState"), 0);
     EXPECT_EQ(buttonSprite(w), "Rail/Test/goAhead");
@@ -82,12 +82,12 @@ TEST(OvRailBarriersController, EachEntryTimesItselfAndTheFirstTimerRaisesThem) {
     TestWorld w;
     w.loadJson(R"({"objects": [{"template": "Rail/LevelCrossing20", "name": "Crossing"}]})");
     w.run(0.1);
-    w.call("/Crossing", "OvRailBarriersController.animateBarrier", {true});  // up at 5 s
+    w.call("/Crossing", "OvRailBarriersController.animateBarrier", {true}); // up at 5 s
     w.run(1.0);
-    w.call("/Crossing", "OvRailBarriersController.animateBarrier", {false});  // up at 1 + 3 s
+    w.call("/Crossing", "OvRailBarriersController.animateBarrier", {false}); // up at 1 + 3 s
     w.run(3.1);
     EXPECT_EQ(w.get<int>("/Crossing", "OvRailBarriersController.barrierState"), 0);
-    w.run(1.0);  // the 5 s timer finds them up and does nothing
+    w.run(1.0); // the 5 s timer finds them up and does nothing
     EXPECT_EQ(w.getJson("/Crossing/barrier_1", "Animator.triggerCounts"), (json{{"goDown", 2}, {"goUp", 1}}));
 }
 

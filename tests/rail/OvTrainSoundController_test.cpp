@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "RailKit.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
-#include "engine/Resources.h"
 #include "rail/RailAssets.h"
 
 using namespace railtest;
@@ -17,8 +17,8 @@ namespace {
 
 TEST(RailAssets, EveryWorldHasTheSynthesisedClips) {
     World w;
-    for (const char* name : {RailAssets::kRunning, RailAssets::kHorn, RailAssets::kStopping, RailAssets::kDoors,
-                             RailAssets::kGoing}) {
+    for (const char* name :
+         {RailAssets::kRunning, RailAssets::kHorn, RailAssets::kStopping, RailAssets::kDoors, RailAssets::kGoing}) {
         SCOPED_TRACE(name);
         auto clip = w.resources().get<AudioClip>(name);
         ASSERT_TRUE(clip);
@@ -46,7 +46,7 @@ TEST(OvTrainSoundController, StartMakesTheRunningSoundAndOneShotsPlayOverIt) {
     g->addComponent<AudioSource>()->playOnAwake = false;
     auto* sc = g->addComponent<OvTrainSoundController>();
     sc->hornClip = r.w.resources().get<AudioClip>(RailAssets::kHorn);
-    sc->setBackgroundSound(true);  // before its start: no background source yet, nothing happens
+    sc->setBackgroundSound(true); // before its start: no background source yet, nothing happens
     EXPECT_FALSE(sc->_audioBackground);
     r.build();
 
@@ -60,12 +60,12 @@ TEST(OvTrainSoundController, StartMakesTheRunningSoundAndOneShotsPlayOverIt) {
     sc->setBackgroundSound(true);
     EXPECT_TRUE(sc->backgroundPlaying());
     r.run(5);
-    EXPECT_TRUE(sc->backgroundPlaying());  // looping
+    EXPECT_TRUE(sc->backgroundPlaying()); // looping
     sc->setBackgroundSound(false);
     EXPECT_FALSE(sc->backgroundPlaying());
 
     sc->playHorn();
-    sc->playDoors();  // no doors clip: nothing
+    sc->playDoors(); // no doors clip: nothing
     EXPECT_TRUE(sc->_audioExtraSound->isPlaying());
     EXPECT_EQ(sc->_audioExtraSound->voices().size(), 1u);
     r.run(2);
@@ -74,7 +74,8 @@ TEST(OvTrainSoundController, StartMakesTheRunningSoundAndOneShotsPlayOverIt) {
 
 TEST(OvTrainSoundController, RunningSoundStopsBehindATrainAndReturnsOnlyAboveSpeedFive) {
     SoundWorld r;
-    for (int i = 0; i < 4; ++i) r.straight("railBlock_" + std::to_string(i), {0, 0, 20.0f * i}, {0, 0, 20.0f * (i + 1)});
+    for (int i = 0; i < 4; ++i)
+        r.straight("railBlock_" + std::to_string(i), {0, 0, 20.0f * i}, {0, 0, 20.0f * (i + 1)});
     GameObject* g = r.w.createObject("trainLocomotor_1");
     g->setPosition({0, 0, 7.5f});
     g->addComponent<AudioSource>()->playOnAwake = false;
@@ -88,7 +89,7 @@ TEST(OvTrainSoundController, RunningSoundStopsBehindATrainAndReturnsOnlyAboveSpe
     other->addComponent<BoxCollider>();
     r.build();
     EXPECT_EQ(loco->soundController.get(), sc);
-    EXPECT_TRUE(sc->backgroundPlaying());  // switched on at the walker's start
+    EXPECT_TRUE(sc->backgroundPlaying()); // switched on at the walker's start
 
     r.run(1.0);
     EXPECT_FALSE(loco->canMove);

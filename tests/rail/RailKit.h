@@ -107,8 +107,7 @@ public:
     void run(double seconds) { w.runFrames(int(std::lround(seconds * 60.0))); }
 
     /// Runs frames until `pred` holds (or `maxSeconds` pass); the time it took.
-    template <class P>
-    double runUntil(P&& pred, double maxSeconds) {
+    template <class P> double runUntil(P&& pred, double maxSeconds) {
         double t0 = w.time();
         while (!pred() && w.time() - t0 < maxSeconds) w.runFrames(1);
         return w.time() - t0;

@@ -71,18 +71,18 @@ TEST(RailNodeIndex, FollowsMovedBlocksDestroyedNodesAndRenames) {
     net.expectAgreement(index);
 
     net.blocks[3]->setPosition(net.blocks[3]->position() + Vec3{250, 0, -40});
-    net.blocks[10]->child(0)->child(0)->setLocalPosition({9000, 0, 0});  // one node far outside
+    net.blocks[10]->child(0)->child(0)->setLocalPosition({9000, 0, 0}); // one node far outside
     net.r.run(0.05);
     net.expectAgreement(index);
     EXPECT_EQ(index.builds(), 2);
 
     net.r.w.destroy(net.blocks[5]);
-    net.blocks[8]->name = net.blocks[9]->name;  // now the two never lead into each other
+    net.blocks[8]->name = net.blocks[9]->name; // now the two never lead into each other
     net.r.run(0.05);
     net.expectAgreement(index);
     EXPECT_EQ(index.builds(), 3);
 
-    net.r.run(0.5);  // nothing moved: no rebuild
+    net.r.run(0.5); // nothing moved: no rebuild
     net.expectAgreement(index);
     EXPECT_EQ(index.builds(), 3);
 }

@@ -38,8 +38,8 @@ TEST(SplineWalkerStart, FacingNodeTwoKeepsTheOrderElseReverses) {
         bool reversed;
     };
     // Nodes at z 0, 4, 8, 12, 16, 20: node 2 stands at z 8.
-    for (const Case& c : {Case{{0, 0, 6}, {0, 0, 8}, false}, Case{{0, 0, 6}, {0, 0, 0}, true},
-                          Case{{0, 0, 14}, {0, 0, 20}, true}}) {
+    for (const Case& c :
+         {Case{{0, 0, 6}, {0, 0, 8}, false}, Case{{0, 0, 6}, {0, 0, 0}, true}, Case{{0, 0, 14}, {0, 0, 20}, true}}) {
         RailWorld r;
         pathNodes* p = r.path(r.block("railBlock_0"), "path", line({0, 0, 0}, {0, 0, 20}, 6));
         SplineWalker* loco = r.car("trainLocomotor_0", c.pos, c.facing, 0);
@@ -60,7 +60,7 @@ TEST(SplineWalkerStart, BlockListIsNumberedAndBlocksAreDetached) {
     pathNodes* b = r.straight("railBlock_1", {0, 0, 20}, {0, 0, 40});
     a->gameObject().parent()->setParent(layout);
     b->gameObject().parent()->setParent(layout);
-    GameObject* wagonObj = r.w.createObject("trainVagon_0");  // another train's wagon
+    GameObject* wagonObj = r.w.createObject("trainVagon_0"); // another train's wagon
     wagonObj->tag = "trainVagon";
     SplineWalker* loco = r.car("trainLocomotor_0", {0, 0, 7.5f}, {0, 0, 10}, 0);
     r.build();
@@ -90,7 +90,7 @@ TEST(SplineWalkerStart, WithoutALevelControllerTheBlockUnderTheLocomotiveGivesTh
         }
         pathNodes* q = r.path(r.block("railBlock_1", {6, 0, 8}), "path", line({40, 0, 0}, {40, 0, 20}, 5));
         SplineWalker* loco = r.car("trainLocomotor_0", {0, 0, 7.5f}, {0, 0, 10}, 0);
-        loco->gameObject().addComponent<BoxCollider>();  // its own body is never hit
+        loco->gameObject().addComponent<BoxCollider>(); // its own body is never hit
         r.build();
         EXPECT_EQ(loco->tmpPN.get(), ground ? p : q);
         EXPECT_EQ(loco->currentPathNode, (ground ? p : q)->idx);
@@ -117,7 +117,7 @@ RR_REGISTER(Gameplay_Script_Handler)
 
 TEST(SplineWalkerStart, TheLevelControllerGivesTheStartPathAndSeesThePlayersSpeed) {
     RailWorld r;
-    r.straight("railBlock_0", {0, 0, 0}, {0, 0, 20});  // nearest to the locomotive, but not its path
+    r.straight("railBlock_0", {0, 0, 0}, {0, 0, 20}); // nearest to the locomotive, but not its path
     pathNodes* level = r.straight("railBlock_1", {30, 0, 0}, {30, 0, 20});
     auto* gsh = r.w.createObject("GameplayController")->addComponent<Gameplay_Script_Handler>();
     gsh->pathN = level;
@@ -128,11 +128,11 @@ TEST(SplineWalkerStart, TheLevelControllerGivesTheStartPathAndSeesThePlayersSpee
     r.build();
     EXPECT_EQ(player->tmpPN.get(), level);
     EXPECT_EQ(player->currentPathNode, level->idx);
-    EXPECT_EQ(other->tmpPN.get(), level);  // every locomotive takes the level's path
+    EXPECT_EQ(other->tmpPN.get(), level); // every locomotive takes the level's path
     EXPECT_EQ(player->_gsh.get(), gsh);
     r.run(0.5);
     ASSERT_FALSE(gsh->shown.empty());
-    EXPECT_EQ(gsh->shown.size(), std::size_t(r.w.fixedStepCount()));  // the player's steps only
+    EXPECT_EQ(gsh->shown.size(), std::size_t(r.w.fixedStepCount())); // the player's steps only
     EXPECT_FLOAT_EQ(gsh->shown.back(), 3.0f);
     Gameplay_Script_Handler::gsh = nullptr;
 }
@@ -146,13 +146,13 @@ TEST(SplineWalkerMove, WalksStraightSegmentsAtItsSpeedAndTakesTheNextBlock) {
     pathNodes* b = r.straight("railBlock_1", {0, 0, 20}, {0, 0, 40});
     SplineWalker* loco = r.car("trainLocomotor_0", {0, 0, 7.5f}, {0, 0, 10}, 5);
     r.build();
-    r.run(1.0);  // 50 steps of 0.1
+    r.run(1.0); // 50 steps of 0.1
     EXPECT_NEAR(loco->gameObject().position().z, 12.5f, 0.11f);
     EXPECT_EQ(loco->currentPathNode, a->idx);
     EXPECT_EQ(loco->currentWayPoint, 3);
     EXPECT_EQ(loco->targetWayPoint.get(), a->nodes[3].get());
 
-    r.run(2.0);  // past z 20: on railBlock_1, entered at its node (0), nothing reversed
+    r.run(2.0); // past z 20: on railBlock_1, entered at its node (0), nothing reversed
     EXPECT_EQ(loco->currentPathNode, b->idx);
     EXPECT_EQ(loco->newPathNodeGO.get(), b->nodes[0].get());
     EXPECT_EQ(b->nodes[0]->position().z, 20.0f);
@@ -163,7 +163,7 @@ TEST(SplineWalkerMove, WalksStraightSegmentsAtItsSpeedAndTakesTheNextBlock) {
 TEST(SplineWalkerMove, EnteringAtTheFarEndReversesThePathForEveryone) {
     RailWorld r;
     r.straight("railBlock_0", {0, 0, 0}, {0, 0, 20});
-    pathNodes* b = r.straight("railBlock_1", {0, 0, 40}, {0, 0, 20});  // stored the other way
+    pathNodes* b = r.straight("railBlock_1", {0, 0, 40}, {0, 0, 20}); // stored the other way
     SplineWalker* loco = r.car("trainLocomotor_0", {0, 0, 7.5f}, {0, 0, 10}, 10);
     r.build();
     r.run(1.5);
@@ -204,14 +204,14 @@ TEST(SplineWalkerMove, WithoutAnotherBlockItStaysAtItsLastNode) {
     logbuf::drain();
     r.run(1.0);
     EXPECT_NEAR(loco->gameObject().position().z, 20.0f, 1e-4f);
-    EXPECT_FALSE(RailWorld::logged("railBlock_0"));  // said once, not every step
+    EXPECT_FALSE(RailWorld::logged("railBlock_0")); // said once, not every step
 }
 
 TEST(SplineWalkerMove, AStepThatFailsIsLoggedAndStopsTheWalker) {
     RailWorld r;
     r.straight("railBlock_0", {0, 0, 0}, {0, 0, 20});
     SplineWalker* wagon = r.car("trainVagon_0", {0, 0, 5}, {0, 0, 10}, 4, nullptr);
-    wagon->isLocomotor = false;  // a wagon with no locomotive: nothing sets canMove again
+    wagon->isLocomotor = false; // a wagon with no locomotive: nothing sets canMove again
     r.build();
     wagon->currentWayPoint = 9;
     wagon->canMove = true;
@@ -238,19 +238,19 @@ TEST(SplineWalkerMove, ObstacleRayStopsBehindAnotherTrainOnly) {
         loco->gameObject().addComponent<BoxCollider>();
         GameObject* other = r.w.createObject(c.ahead);
         other->setPosition({0, 0, 50});
-        other->addComponent<BoxCollider>();  // front face at z 49.5
+        other->addComponent<BoxCollider>(); // front face at z 49.5
         r.build();
         r.run(4.0);
         const float z = loco->gameObject().position().z;
         if (c.stops) {
-            EXPECT_NEAR(z, 19.5f, 0.25f);  // the 30-unit ray reaches the other train
+            EXPECT_NEAR(z, 19.5f, 0.25f); // the 30-unit ray reaches the other train
             EXPECT_FALSE(loco->canMove);
             other->setPosition({0, 0, 500});
             r.run(0.5);
             EXPECT_TRUE(loco->canMove);
             EXPECT_GT(loco->gameObject().position().z, z + 4.0f);
         } else {
-            EXPECT_GT(z, 45.0f);  // drives on (into the post's place: it is no train)
+            EXPECT_GT(z, 45.0f); // drives on (into the post's place: it is no train)
         }
     }
 }
@@ -274,9 +274,9 @@ struct SwitchLayout {
         T = r.path(root, "turn", line({0, 0, 20}, {10, 0, 40}, 5), State::GoTurn,
                    {{0, Side::switchSide}, {4, Side::aloneTurn}});
         S = root->addComponent<OvRotateRailSwitch>();
-        r.straight("railBlock_1", {0, 0, 0}, {0, 0, 20});     // into the points end
-        r.straight("railBlock_2", {0, 0, 60}, {0, 0, 40});    // into the straight branch's far end
-        r.straight("railBlock_3", {10, 0, 60}, {10, 0, 40});  // into the diverging branch's far end
+        r.straight("railBlock_1", {0, 0, 0}, {0, 0, 20});    // into the points end
+        r.straight("railBlock_2", {0, 0, 60}, {0, 0, 40});   // into the straight branch's far end
+        r.straight("railBlock_3", {10, 0, 60}, {10, 0, 40}); // into the diverging branch's far end
         gc = addGameController(r);
     }
 };
@@ -284,12 +284,12 @@ struct SwitchLayout {
 TEST(SplineWalkerSwitch, EveryEntrySideTakesItsPathAndThrowsTheSwitchFromABranchEnd) {
     struct Case {
         const char* what;
-        Vec3 start, facing;      // the locomotive on a feeder, facing its node 2
-        State before;            // switch position before the train comes
-        bool takesTurn;          // path taken
-        State after;             // switch position after
-        int messages;            // "updateSwitchRotaion" sent
-        bool reversed;           // the block's paths were reversed
+        Vec3 start, facing; // the locomotive on a feeder, facing its node 2
+        State before;       // switch position before the train comes
+        bool takesTurn;     // path taken
+        State after;        // switch position after
+        int messages;       // "updateSwitchRotaion" sent
+        bool reversed;      // the block's paths were reversed
     };
     const Case cases[] = {
         {"points end, straight", {0, 0, 7.5f}, {0, 0, 10}, State::GoAhead, false, State::GoAhead, 0, false},
@@ -344,8 +344,8 @@ struct CrossingLayout {
                    {{0, Dir::Horizontal}, {4, Dir::Horizontal}});
         V = r.path(root, "railVert", line({0, 0, 40}, {0, 0, 20}, 5), State::GoAhead, {},
                    {{0, verticalEnds}, {4, verticalEnds}});
-        r.straight("railBlock_1", {0, 0, 0}, {0, 0, 20});  // reaches railVert's node (4)
-        r.straight("railBlock_2", {-30, 0, 30}, {-10, 0, 30});  // reaches railOriz's node (0)
+        r.straight("railBlock_1", {0, 0, 0}, {0, 0, 20});      // reaches railVert's node (4)
+        r.straight("railBlock_2", {-30, 0, 30}, {-10, 0, 30}); // reaches railOriz's node (0)
     }
 };
 
@@ -356,7 +356,7 @@ TEST(SplineWalkerSwitch, CrossingTakesTheStraightItsEntryNodeNames) {
         L.r.build();
         L.r.run(1.5);
         EXPECT_EQ(loco->currentPathNode, L.V->idx);
-        EXPECT_EQ(L.V->nodes[0]->position().z, 20.0f);  // entered at its node (4): reversed
+        EXPECT_EQ(L.V->nodes[0]->position().z, 20.0f); // entered at its node (4): reversed
         EXPECT_EQ(L.H->nodes[0]->position().x, -10.0f);
     }
     {
@@ -365,7 +365,7 @@ TEST(SplineWalkerSwitch, CrossingTakesTheStraightItsEntryNodeNames) {
         L.r.build();
         L.r.run(1.5);
         EXPECT_EQ(loco->currentPathNode, L.H->idx);
-        EXPECT_EQ(L.H->nodes[0]->position().x, -10.0f);  // entered at its node (0): kept
+        EXPECT_EQ(L.H->nodes[0]->position().x, -10.0f); // entered at its node (0): kept
         EXPECT_EQ(L.V->nodes[0]->position().z, 40.0f);
     }
 }
@@ -377,7 +377,7 @@ TEST(SplineWalkerSwitch, CrossingEntryNodeWithoutDirectionKeepsTheOldPath) {
     const int32_t before = loco->currentPathNode;
     L.r.runUntil([&] { return loco->newPathNodeGO.get() != nullptr; }, 3.0);
     EXPECT_EQ(loco->currentPathNode, before);
-    EXPECT_EQ(loco->currentWayPoint, 0);  // heads for node 0 of the path it came by
+    EXPECT_EQ(loco->currentWayPoint, 0); // heads for node 0 of the path it came by
     EXPECT_EQ(L.V->nodes[0]->position().z, 40.0f);
 }
 
@@ -388,7 +388,7 @@ TEST(SplineWalkerStops, StationStopBrakesStandsAndRegainsItsSpeed) {
     r.straight("railBlock_0", {0, 0, 0}, {0, 0, 20});
     pathNodes* st = r.straight("railBlock_1", {0, 0, 20}, {0, 0, 40});
     st->isRailStation = true;
-    pathNodes* st2 = r.straight("railBlock_2", {0, 0, 40}, {0, 0, 100}, 7);  // a second station block
+    pathNodes* st2 = r.straight("railBlock_2", {0, 0, 40}, {0, 0, 100}, 7); // a second station block
     st2->isRailStation = true;
     r.straight("railBlock_3", {0, 0, 100}, {0, 0, 160}, 7);
     SplineWalker* loco = r.car("trainLocomotor_0", {0, 0, 7.5f}, {0, 0, 10}, 4);
@@ -427,7 +427,7 @@ TEST(SplineWalkerStops, RailEndBrakesToRestBeforeTheLastNode) {
     r.runUntil([&] { return loco->currentPathNode == end->idx; }, 5.0);
     EXPECT_FLOAT_EQ(loco->speed, 10.0f);
     const double t = r.runUntil([&] { return loco->speed == 0; }, 10.0);
-    EXPECT_NEAR(t, 5.01, 0.05);  // 501 ticks of -0.02 every 0.01 s
+    EXPECT_NEAR(t, 5.01, 0.05); // 501 ticks of -0.02 every 0.01 s
     EXPECT_FALSE(loco->isInvoking("stopTrainOnBlockBarrier"));
     const float z = loco->gameObject().position().z;
     EXPECT_GT(z, 40.0f);
@@ -450,8 +450,8 @@ TEST(SplineWalkerStops, LevelCrossingBarriersOpenAfterThreeOrFiveSeconds) {
         r.build();
         r.runUntil([&] { return barriers->barrierState == OvRailBarriersController::BarrierState::isDown; }, 5.0);
         ASSERT_EQ(loco->tmpBarrierController.get(), barriers);
-        const double open = r.runUntil(
-            [&] { return barriers->barrierState == OvRailBarriersController::BarrierState::isUp; }, 10.0);
+        const double open =
+            r.runUntil([&] { return barriers->barrierState == OvRailBarriersController::BarrierState::isUp; }, 10.0);
         EXPECT_NEAR(open, withWagon ? 5.0 : 3.0, 0.02);
     }
 }
@@ -466,10 +466,10 @@ TEST(SplineWalkerMessages, BlockChangeNamesTheTrainAndTheBlockId) {
     loco->m_updateStationPanel = true;
     RailMessageProbe* gc = addGameController(r);
     r.build();
-    r.run(2.0);  // nodes at z 10, 15, 20 (the last of railBlock_17), then 20 and 25 of the next block
+    r.run(2.0); // nodes at z 10, 15, 20 (the last of railBlock_17), then 20 and 25 of the next block
     // One per node reached within a path, none for a path's last node.
     EXPECT_EQ(gc->blockChanges, (std::vector<std::string>{"trainLocomotor_3#17", "trainLocomotor_3#17",
-                                                           "trainLocomotor_3#18", "trainLocomotor_3#18"}));
+                                                          "trainLocomotor_3#18", "trainLocomotor_3#18"}));
 }
 
 TEST(SplineWalkerMessages, NoControllerOrNoMethodDropsTheMessage) {
@@ -480,7 +480,7 @@ TEST(SplineWalkerMessages, NoControllerOrNoMethodDropsTheMessage) {
     loco->m_updateStationPanel = true;
     r.build();
     r.run(1.0);
-    GameObject* gc = r.w.createObject("GameController");  // has no receiver
+    GameObject* gc = r.w.createObject("GameController"); // has no receiver
     gc->tag = "GameController";
     r.run(1.0);
     EXPECT_EQ(loco->_gameController.get(), gc);
@@ -493,9 +493,10 @@ TEST(SplineWalkerMessages, NoControllerOrNoMethodDropsTheMessage) {
 TEST(SplineWalkerTrain, WagonsFollowTheLocomotiveAndKeepTheirSpacing) {
     RailWorld r;
     // Node 2 of the start path lies ahead of every car: they all head for it first.
-    r.path(r.block("railBlock_0", {0, 0, -20}), "start", {{0, 0, -20}, {0, 0, -15}, {0, 0, 10}, {0, 0, 15}, {0, 0, 20}});
+    r.path(r.block("railBlock_0", {0, 0, -20}), "start",
+           {{0, 0, -20}, {0, 0, -15}, {0, 0, 10}, {0, 0, 15}, {0, 0, 20}});
     pathNodes* b = r.path(r.block("railBlock_1", {0, 0, 20}), "curve",
-                          {{0, 0, 40}, {5, 0, 36}, {8, 0, 30}, {6, 0, 24}, {0, 0, 20}});  // stored backwards
+                          {{0, 0, 40}, {5, 0, 36}, {8, 0, 30}, {6, 0, 24}, {0, 0, 20}}); // stored backwards
     r.straight("railBlock_2", {0, 0, 40}, {0, 0, 100}, 13);
     GameObject* train = r.w.createObject("Train");
     SplineWalker* loco = r.car("trainLocomotor_0", {0, 0, 4}, {0, 0, 10}, 6);
@@ -505,7 +506,7 @@ TEST(SplineWalkerTrain, WagonsFollowTheLocomotiveAndKeepTheirSpacing) {
     r.build();
     EXPECT_EQ(loco->allLocomotorVagonsList.size(), 2u);
     EXPECT_TRUE(w1->locomotorHasVagons);
-    EXPECT_EQ(w1->gameObject().parent(), nullptr);  // wagons detach themselves
+    EXPECT_EQ(w1->gameObject().parent(), nullptr); // wagons detach themselves
     EXPECT_EQ(w2->currentWayPoint, loco->currentWayPoint);
     EXPECT_EQ(w2->currentPathNode, loco->currentPathNode);
 

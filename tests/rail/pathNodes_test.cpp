@@ -62,7 +62,7 @@ TEST(PathNodes, ReversalRenamesKeepsIdxAndUndoesItself) {
 TEST(PathNodes, NextNodeSkipsSameNamedBlocksHoweverFarTheRestIs) {
     RailWorld r;
     pathNodes* a = r.straight("Twin", {0, 0, 0}, {0, 0, 20});
-    r.straight("Twin", {0, 0, 20}, {0, 0, 40});  // touches a's end, but has a's name
+    r.straight("Twin", {0, 0, 20}, {0, 0, 40}); // touches a's end, but has a's name
     pathNodes* far = r.straight("Far", {500, 0, 20}, {500, 0, 40});
     SplineWalker* loco = r.car("trainLocomotor_1", {0, 0, 7.5f}, {0, 0, 10}, 0);
     r.build();
