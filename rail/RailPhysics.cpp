@@ -5,14 +5,18 @@
 namespace Ostrel::Ferrawick {
 
 bool railRaycast(engine::World& world, engine::Vec3 origin, engine::Vec3 dir, float maxDist,
-                 const engine::GameObject* ignoreHierarchy, RailRayHit& hit) {
+                 const engine::GameObject* self, RailRayHit& hit) {
     auto* physics = world.service<engine::Physics>();
     if (!physics) return false;
-    engine::RaycastHit h;
-    if (!physics->raycast(origin, dir, maxDist, h, ignoreHierarchy) || !h.collider) return false;
-    hit.object = &h.collider->gameObject();
-    hit.distance = h.distance;
-    return true;
+    // Nearest first; the physics' own filter would skip the whole hierarchy of self's root.
+    for (const engine::RaycastHit& h : physics->raycastAll(origin, dir, maxDist)) {
+        engine::GameObject* g = h.gameObject();
+        if (!g || (self && g->isChildOf(self))) continue;
+        hit.object = g;
+        hit.distance = h.distance;
+        return true;
+    }
+    return false;
 }
 
 } // namespace Ostrel::Ferrawick

@@ -10,9 +10,10 @@ struct RailRayHit {
     float distance = 0;
 };
 
-/// The nearest solid collider along the ray, ignoring `ignoreHierarchy` and everything below it.
+/// The nearest solid collider along the ray that is not on `self` or below it, so a car never
+/// sees its own body, while other cars under the same parent (a level, a train group) still count.
 /// False when nothing is hit (or the world has no physics).
 bool railRaycast(engine::World& world, engine::Vec3 origin, engine::Vec3 dir, float maxDist,
-                 const engine::GameObject* ignoreHierarchy, RailRayHit& hit);
+                 const engine::GameObject* self, RailRayHit& hit);
 
 } // namespace Ostrel::Ferrawick

@@ -239,6 +239,10 @@ TEST(SplineWalkerMove, ObstacleRayStopsBehindAnotherTrainOnly) {
         GameObject* other = r.w.createObject(c.ahead);
         other->setPosition({0, 0, 50});
         other->addComponent<BoxCollider>(); // front face at z 49.5
+        // Both under one level object: only the locomotive's own body is out of its ray's sight.
+        GameObject* level = r.w.createObject("Level");
+        loco->gameObject().setParent(level);
+        other->setParent(level);
         r.build();
         r.run(4.0);
         const float z = loco->gameObject().position().z;
