@@ -91,11 +91,11 @@ float pairState(const Animator& a, const char* on, const char* off) {
     return isOn ? k : 1 - k;
 }
 
-std::optional<Pose> poseOf(const Animator& a) {
+std::optional<Pose> poseOf(const Animator& a, const std::string& mesh) {
     if (!a.enabled()) return std::nullopt;
     Pose p;
     bool any = false;
-    if (a.triggerAge("goDown") >= 0 || a.triggerAge("goUp") >= 0) {
+    if (mesh == "barrier" || a.triggerAge("goDown") >= 0 || a.triggerAge("goUp") >= 0) {
         // Barriers stand raised (80°) until lowered.
         float down = pairState(a, "goDown", "goUp");
         p.turn = Quat::euler(0, 0, 80.0f * (1 - down));
@@ -139,7 +139,7 @@ void queueMeshes(const Drawables& d, gl::GlRenderer& r) {
         const GameObject& go = m->gameObject();
         gl::Mat4 model = gl::Mat4::trs(go.position(), go.rotation(), go.lossyScale());
         if (const Animator* a = animatorOf(go))
-            if (auto pose = poseOf(*a)) {
+            if (auto pose = poseOf(*a, m->mesh)) {
                 const GameObject& ag = a->gameObject();
                 Vec3 ap = ag.position();
                 Quat aq = ag.rotation();
