@@ -8,7 +8,8 @@ endif
 
 # Debian packages the build and the tests need.
 PACKAGES := build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev \
-  libgmock-dev libbenchmark-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev \
+  libgmock-dev libbenchmark-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri \
+  libegl1 libegl-mesa0 \
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth
 
 .PHONY: all deps build test play bench sanitize clean format
