@@ -133,28 +133,28 @@ const std::vector<std::string> kEntryKeys = {"name",     "tag",        "active",
                                              "quaternion", "scale",    "components", "children", "template"};
 
 /// Builds one entry of a "resources" section. `dirs` are searched in order for "file" entries.
-std::shared_ptr<Resource> makeResource(const std::string& name, const json& spec, const std::vector<fs::path>& dirs,
+std::shared_ptr<Resource> makeResource(const std::string& name, const json& desc, const std::vector<fs::path>& dirs,
                                        std::string& where, std::string& err) {
     auto failAt = [&](const std::string& key, const std::string& reason) -> std::shared_ptr<Resource> {
         where = key;
         err = reason;
         return nullptr;
     };
-    if (!spec.is_object()) return failAt("", "expected an object describing the resource, got " + describeJson(spec));
+    if (!desc.is_object()) return failAt("", "expected an object describing the resource, got " + describeJson(desc));
     static const std::vector<std::string> keys = {"type", "width", "height", "color", "duration", "file"};
-    for (auto& [k, v] : spec.items())
+    for (auto& [k, v] : desc.items())
         if (!isComment(k) && std::find(keys.begin(), keys.end(), k) == keys.end())
             return failAt(jsonPathKey("", k), "unknown key '" + k + "' of a resource (it takes type, width, height, "
                                               "color, duration, file)");
     std::string file;
-    if (spec.contains("file")) {
-        if (!spec["file"].is_string()) return failAt("file", "expected a file name, got " + describeJson(spec["file"]));
-        file = spec["file"].get<std::string>();
+    if (desc.contains("file")) {
+        if (!desc["file"].is_string()) return failAt("file", "expected a file name, got " + describeJson(desc["file"]));
+        file = desc["file"].get<std::string>();
     }
     std::string type;
-    if (spec.contains("type")) {
-        if (!spec["type"].is_string()) return failAt("type", "expected a type name, got " + describeJson(spec["type"]));
-        type = spec["type"].get<std::string>();
+    if (desc.contains("type")) {
+        if (!desc["type"].is_string()) return failAt("type", "expected a type name, got " + describeJson(desc["type"]));
+        type = desc["type"].get<std::string>();
     } else if (!file.empty()) {
         std::string ext = fs::path(file).extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -180,13 +180,13 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& spec
     }
     auto number = [&](const char* key, double def, double& out) -> bool {
         out = def;
-        if (!spec.contains(key)) return true;
-        if (!spec[key].is_number()) {
+        if (!desc.contains(key)) return true;
+        if (!desc[key].is_number()) {
             where = key;
-            err = "expected a number, got " + describeJson(spec[key]);
+            err = "expected a number, got " + describeJson(desc[key]);
             return false;
         }
-        out = spec[key].get<double>();
+        out = desc[key].get<double>();
         return true;
     };
 
@@ -200,7 +200,7 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& spec
         }
         double duration;
         if (!number("duration", 0, duration)) return nullptr;
-        if (!spec.contains("duration")) return failAt("", "a generated AudioClip needs a \"duration\" in seconds");
+        if (!desc.contains("duration")) return failAt("", "a generated AudioClip needs a \"duration\" in seconds");
         if (duration < 0) return failAt("duration", "a duration is zero or more seconds");
         return Resources::makeClip(name, duration);
     }
@@ -222,10 +222,10 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& spec
         if (w < 1 || h < 1 || w != double(int(w)) || h != double(int(h)))
             return failAt(w < 1 || w != double(int(w)) ? "width" : "height", "a size is a whole number of pixels, 1 or more");
         Color c = Color::white();
-        if (spec.contains("color")) {
+        if (desc.contains("color")) {
             Value v;
             std::string e;
-            if (!valueFromJson(spec["color"], TypeDesc(TypeKind::Color), plainContext(), v, e)) return failAt("color", e);
+            if (!valueFromJson(desc["color"], TypeDesc(TypeKind::Color), plainContext(), v, e)) return failAt("color", e);
             c = v.as<Color>();
         }
         auto sp = Resources::makeSprite(name, int(w), int(h), c);
@@ -577,10 +577,10 @@ bool buildDocument(World& world, const json& doc, const std::string& file, const
             err = located(file, "resources", "expected an object of name → resource, got " + describeJson(res));
             return false;
         }
-        for (auto& [name, spec] : res.items()) {
+        for (auto& [name, desc] : res.items()) {
             if (isComment(name)) continue;
             std::string where, reason;
-            auto r = makeResource(name, spec, dirs, where, reason);
+            auto r = makeResource(name, desc, dirs, where, reason);
             if (!r) {
                 err = located(file, joinPath(jsonPathKey("resources", name), where), reason);
                 return false;
@@ -757,10 +757,10 @@ void loadProjectResources(World& world, const fs::path& contentDir) {
     if (!res->is_object()) return logError(label + ": expected an object of name → resource");
     std::vector<fs::path> dirs{contentDir, root};
     dirs.insert(dirs.end(), assets.begin(), assets.end());
-    for (auto& [name, spec] : res->items()) {
+    for (auto& [name, desc] : res->items()) {
         if (isComment(name)) continue;
         std::string where;
-        auto r = makeResource(name, spec, dirs, where, reason);
+        auto r = makeResource(name, desc, dirs, where, reason);
         if (!r) {
             logError(located(label, joinPath(jsonPathKey(base, name), where), reason));
             continue;

@@ -70,24 +70,24 @@ bool splitStatic(const std::string& s, std::string& cls, std::string& member) {
 
 /// Finds the component named by the front of "Type.member[.more]" on `go`: the longest prefix
 /// that names a component type of the object. `member` gets the rest.
-Component* componentMember(GameObject* go, const std::string& spec, std::string& member, Result& fail) {
-    for (std::size_t dot = spec.rfind('.'); dot != std::string::npos && dot > 0; dot = spec.rfind('.', dot - 1)) {
-        std::string type = spec.substr(0, dot);
+Component* componentMember(GameObject* go, const std::string& typeMember, std::string& member, Result& fail) {
+    for (std::size_t dot = typeMember.rfind('.'); dot != std::string::npos && dot > 0; dot = typeMember.rfind('.', dot - 1)) {
+        std::string type = typeMember.substr(0, dot);
         Component* c = componentOfType(go, type);
         if (!c && bareTypeName(type) != type) c = componentOfType(go, bareTypeName(type));
         if (c) {
-            member = spec.substr(dot + 1);
+            member = typeMember.substr(dot + 1);
             return c;
         }
         if (dot == 0) break;
     }
-    auto dot = spec.find('.');
-    if (dot == std::string::npos || dot + 1 == spec.size())
-        fail = Result::error("expected Type.member, got '" + spec + "'");
-    else if (!findType(spec.substr(0, dot)))
-        fail = Result::error("no component type named '" + spec.substr(0, dot) + "'");
+    auto dot = typeMember.find('.');
+    if (dot == std::string::npos || dot + 1 == typeMember.size())
+        fail = Result::error("expected Type.member, got '" + typeMember + "'");
+    else if (!findType(typeMember.substr(0, dot)))
+        fail = Result::error("no component type named '" + typeMember.substr(0, dot) + "'");
     else
-        fail = Result::error(go->path() + " has no " + spec.substr(0, dot) + " component");
+        fail = Result::error(go->path() + " has no " + typeMember.substr(0, dot) + " component");
     return nullptr;
 }
 
