@@ -47,14 +47,7 @@ GameObject* commonRoot(GameObject* a, GameObject* b) {
 Rect screenBounds(const EventSystem::Affine& m, const Rect& r) {
     const Vec3 corners[4] = {m.apply({r.x, r.y, 0}), m.apply({r.x + r.width, r.y, 0}),
                              m.apply({r.x, r.y + r.height, 0}), m.apply({r.x + r.width, r.y + r.height, 0})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec3& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::bounding(corners);
 }
 
 } // namespace

@@ -17,6 +17,8 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     /// The overlap of two rects (empty, with zero size, when they do not meet).
     Rect intersect(const Rect& o) const;
+    /// The smallest rect holding the four corners (x and y of each).
+    static Rect bounding(const Vec3 (&corners)[4]);
     bool operator==(const Rect&) const = default;
 };
 

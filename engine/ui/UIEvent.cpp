@@ -26,6 +26,17 @@ Rect Rect::intersect(const Rect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect Rect::bounding(const Vec3 (&corners)[4]) {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool invokeBinding(const EventBinding& b, const std::string& event) {
     GameObject* go = b.target.get();
     if (!go) {

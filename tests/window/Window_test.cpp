@@ -17,6 +17,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// A hidden window without vertical sync; offscreen when there is no display.
+bool openHidden(engine::WindowApp& app, std::string& err) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    return app.open(o, err);
+}
+} // namespace
+
 TEST(Movie, DecodesFramesOfAGeneratedMovie) {
     fs::path file = fs::path(RAILRUN_ASSETS_DIR) / "movies" / "Corvane.mp4";
     ASSERT_TRUE(fs::exists(file)) << "the asset generator should have written " << file;
@@ -38,15 +50,10 @@ TEST(Movie, DecodesFramesOfAGeneratedMovie) {
 }
 
 TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::World world;
     engine::WindowApp app;
     std::string err;
-    engine::WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    ASSERT_TRUE(app.open(o, err)) << err;
+    ASSERT_TRUE(openHidden(app, err)) << err;
     auto* player = world.service<engine::MoviePlayer>();
     ASSERT_NE(player, nullptr);
     player->folders = {fs::path(RAILRUN_ASSETS_DIR) / "movies"};
@@ -71,14 +78,10 @@ TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
 }
 
 TEST(WindowInput, AMouseClickPressesTheWidgetUnderIt) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::World world;
     engine::WindowApp app;
     std::string err;
-    engine::WindowOptions o;
-    o.hidden = true;
-    ASSERT_TRUE(app.open(o, err)) << err;
+    ASSERT_TRUE(openHidden(app, err)) << err;
     // A toggle in the top-left corner: 100×50 at 20 px from the left and top edges.
     ASSERT_TRUE(engine::loadSceneJson(world, R"({"objects": [{"name": "Canvas",
         "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
