@@ -129,7 +129,7 @@ struct Quat {
             float r = std::fmod(deg, 360.0f);
             if (r < 0) r += 360.0f;
             if (r >= 360.0f - 1e-4f) r = 0.0f;
-            return r;
+            return r + 0.0f;  // −0 reads as 0
         };
         return {wrap(ax * kRad2Deg), wrap(ay * kRad2Deg), wrap(az * kRad2Deg)};
     }
