@@ -35,7 +35,7 @@ test: build
 
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  exec ./$(BUILD)/railrun; \
+	  exec ./$(BUILD)/railrun --scene RailYard; \
 	else \
 	  echo "No display found: running the headless demo instead."; \
 	  exec ./$(BUILD)/railrun --demo; \
