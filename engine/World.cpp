@@ -280,9 +280,10 @@ void World::eraseObjects(const std::vector<GameObject*>& tops) {
                 c->awoken_ = false;
                 c->onDestroy();
             }
+    // Unlink the tops: the roots' list in one pass, a child from its parent's list.
+    std::erase_if(roots_, [&](GameObject* r) { return gone.count(r) > 0; });
     for (GameObject* go : tops) {
-        auto& list = go->parent_ ? go->parent_->children_ : roots_;
-        std::erase(list, go);
+        if (go->parent_) std::erase(go->parent_->children_, go);
         go->parent_ = nullptr;
     }
     std::erase_if(components_, [&](Component* c) { return gone.count(c); });
