@@ -2,6 +2,8 @@
 // settings' validation.
 #include <gtest/gtest.h>
 
+#include "support/Expect.h"
+
 #include <cmath>
 
 #include "engine/Log.h"
@@ -15,12 +17,6 @@
 using namespace engine;
 
 namespace {
-
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 Value call(Component& c, const char* method, std::vector<Value> args) {
     Value result;

@@ -1,18 +1,12 @@
 // The game's conventions: y up, z forward, x right; Euler angles z, then x, then y.
 #include <gtest/gtest.h>
 
+#include "support/Expect.h"
+
 #include "engine/Math.h"
 #include "engine/World.h"
 
 using namespace engine;
-
-namespace {
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-} // namespace
 
 TEST(Math, EulerRotationsTurnTheAxesAsTheConventionSays) {
     struct Case {

@@ -2,6 +2,8 @@
 // arcade truck against physics solids, its follow camera and the UI particle burst.
 #include <gtest/gtest.h>
 
+#include "support/Expect.h"
+
 #include <cmath>
 
 #include "engine/World.h"
@@ -17,11 +19,8 @@ using namespace engine;
 
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+// Motion settles to within a millimetre.
+constexpr float kTol = 1e-3f;
 
 struct MotionFixture : ::testing::Test {
     World w;
@@ -71,7 +70,7 @@ TEST_F(MotionFixture, MoveArrivesAfterItsDurationInScaledTime) {
         });
         double start = world.time();
         world.runFrames(c.framesToArrive / 2);
-        expectNear(box->position(), {5, 1, 0});
+        expectNear(box->position(), {5, 1, 0}, kTol);
         world.runFrames(c.framesToArrive / 2 - 1);
         EXPECT_LT(box->position().x, 10.0f);
         EXPECT_EQ(done, 0);
@@ -94,7 +93,7 @@ TEST_F(MotionFixture, NewMoveReplacesTheOldOneFromWhereItIs) {
     tweens().moveTo(*box, {5, 10, 0}, 1.0, Ease::Linear, [&] { ++second; });
     EXPECT_TRUE(tweens().isActive(pulse)); // a move leaves the scale alone
     w.runFrames(30);
-    expectNear(box->position(), {5, 5, 0}); // halfway from (5,0,0)
+    expectNear(box->position(), {5, 5, 0}, kTol); // halfway from (5,0,0)
     w.runFrames(30);
     EXPECT_EQ(box->position(), (Vec3{5, 10, 0}));
     EXPECT_EQ(first, 0);
@@ -187,17 +186,17 @@ TEST_F(MotionFixture, WaypointMoverArrivesOnTimeAndStopsAtTheEnd) {
     w.runFrames(119);
     EXPECT_LT(go->position().x, 10.0f);
     EXPECT_EQ(m->currentIndex(), 0);
-    expectNear(go->forward(), {1, 0, 0});
+    expectNear(go->forward(), {1, 0, 0}, kTol);
     w.runFrames(1);
-    expectNear(go->position(), {10, 0, 0});
+    expectNear(go->position(), {10, 0, 0}, kTol);
     EXPECT_EQ(m->currentIndex(), 1);
     w.runFrames(120);
-    expectNear(go->position(), {10, 0, 10});
-    expectNear(go->forward(), {0, 0, 1});
+    expectNear(go->position(), {10, 0, 10}, kTol);
+    expectNear(go->forward(), {0, 0, 1}, kTol);
     EXPECT_TRUE(m->finished());
     EXPECT_EQ(completed, 1);
     w.runFrames(60);
-    expectNear(go->position(), {10, 0, 10});
+    expectNear(go->position(), {10, 0, 10}, kTol);
     EXPECT_EQ(completed, 1);
 
     // Enabled again after finishing, it starts the path over.
@@ -206,9 +205,9 @@ TEST_F(MotionFixture, WaypointMoverArrivesOnTimeAndStopsAtTheEnd) {
     EXPECT_FALSE(m->finished());
     EXPECT_EQ(m->currentIndex(), 0);
     w.runFrames(60); // from where it stands back toward the first point
-    expectNear(go->position(), {10, 0, 5});
+    expectNear(go->position(), {10, 0, 5}, kTol);
     w.runFrames(60);
-    expectNear(go->position(), {10, 0, 0});
+    expectNear(go->position(), {10, 0, 0}, kTol);
     EXPECT_EQ(m->currentIndex(), 1);
 }
 
@@ -230,9 +229,9 @@ TEST_F(MotionFixture, WaypointMoverLoopsCarriesOverPointsAndFollowsMovingPoints)
     EXPECT_EQ(go->position(), (Vec3{0, 0, 0})); // disabled: stays
     m->setEnabled(true);
     w.runFrames(2);
-    expectNear(go->position(), {1.5f, 0, 0.5f}); // the leftover half metre goes on toward B
+    expectNear(go->position(), {1.5f, 0, 0.5f}, kTol); // the leftover half metre goes on toward B
     w.runFrames(10);                             // 12 m: past B (11.5 m) and on back toward A
-    expectNear(go->position(), {1.5f, 0, 9.5f});
+    expectNear(go->position(), {1.5f, 0, 9.5f}, kTol);
     EXPECT_EQ(m->currentIndex(), 0);
     w.runFrames(10);
     EXPECT_FALSE(m->finished());
@@ -274,7 +273,7 @@ TEST_F(TruckFixture, AcceleratesToMaxSpeedAndBrakesToAStop) {
     EXPECT_FLOAT_EQ(car->speed(), 20.0f);
     EXPECT_NEAR(truck->position().y, 0.0f, 1e-4f); // rides on the ground
     EXPECT_TRUE(car->grounded());
-    expectNear(truck->forward(), {0, 0, 1});
+    expectNear(truck->forward(), {0, 0, 1}, kTol);
 
     car->setThrottle(0);
     car->setBrake(1);
@@ -361,8 +360,8 @@ TEST_F(MotionFixture, FollowCameraSitsBehindAndAboveAndSwingsAfterTheTarget) {
     cam->height = 3;
     cam->lookAtHeight = 0;
     w.runFrames(1);
-    expectNear(camObj->position(), {0, 3, -8});
-    expectNear(camObj->forward(), Vec3{0, -3, 8}.normalized());
+    expectNear(camObj->position(), {0, 3, -8}, kTol);
+    expectNear(camObj->forward(), Vec3{0, -3, 8}.normalized(), kTol);
 
     target->setEulerAngles({0, 90, 0}); // now faces +x: the camera swings round to -x
     w.runFrames(1);
