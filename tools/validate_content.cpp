@@ -9,8 +9,14 @@
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
+#include "validate/Rules.h"
 
 namespace fs = std::filesystem;
+
+std::vector<validate::NamedRule>& validate::rules() {
+    static std::vector<NamedRule> all;
+    return all;
+}
 
 int main(int argc, char** argv) {
     fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RAILRUN_SOURCE_DIR) / "content";
@@ -41,7 +47,21 @@ int main(int argc, char** argv) {
         world.runFrames(60);
         report("scene " + e.name);
     }
-    std::printf("%d scene(s) checked, %d problem(s)\n", int(world.scenes().all().size()), problems);
+    // The areas' own rules, each on a fresh world so no scene of the first pass lingers.
+    for (const validate::NamedRule& r : validate::rules()) {
+        engine::World ruleWorld;
+        ruleWorld.dataFolder = data;
+        ruleWorld.contentFolder = content;
+        engine::loadProjectContent(ruleWorld, content);
+        engine::logbuf::drain();
+        r.rule(ruleWorld, content, [&](const std::string& where, const std::string& what) {
+            std::printf("%s: %s: %s\n", r.name, where.c_str(), what.c_str());
+            ++problems;
+        });
+        report(std::string("rule ") + r.name);
+    }
+    std::printf("%d scene(s) and %d rule(s) checked, %d problem(s)\n", int(world.scenes().all().size()),
+                int(validate::rules().size()), problems);
     fs::remove_all(data);
     return problems == 0 ? 0 : 1;
 }
