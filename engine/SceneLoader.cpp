@@ -8,9 +8,12 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SceneLoaderDetail.h"
 #include "engine/SceneLoaderFiles.h"
 #include "engine/ValueJson.h"
 
+// The file builder: a scene or template file becomes objects, fields and references, whole or
+// not at all.
 namespace engine {
 
 using nlohmann::json;
@@ -24,44 +27,6 @@ struct TemplateData {
 };
 
 namespace {
-
-// ---------------------------------------------------------------- small helpers
-
-/// Keys starting with "//" are comments and ignored everywhere ("_" starts real field names).
-bool isComment(const std::string& k) { return k.rfind("//", 0) == 0; }
-
-std::string joinPath(const std::string& base, const std::string& sub) {
-    if (sub.empty()) return base;
-    if (base.empty()) return sub[0] == '.' ? sub.substr(1) : sub;
-    if (sub[0] == '[' || sub[0] == '.') return base + sub;
-    return base + "." + sub;
-}
-
-std::string located(const std::string& file, const std::string& path, const std::string& reason) {
-    return path.empty() ? file + ": " + reason : file + ": " + path + ": " + reason;
-}
-
-bool readText(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-/// Parses JSON text (comments allowed); on failure a reason with line and column.
-bool parseJson(const std::string& text, json& out, std::string& err) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos && what[0] == '[') what = what.substr(p + 2);
-        err = "invalid JSON: " + what;
-        return false;
-    }
-}
 
 /// The first object matching a relative path of names below `from`, in hierarchy order.
 GameObject* matchBelow(const GameObject* from, const std::vector<std::string>& segs, std::size_t i) {
@@ -115,6 +80,49 @@ bool readVec3(const json& j, Vec3& out, std::string& err) {
     out = v.as<Vec3>();
     return true;
 }
+
+} // namespace
+
+namespace sceneload {
+
+// ---------------------------------------------------------------- small helpers
+
+/// Keys starting with "//" are comments and ignored everywhere ("_" starts real field names).
+bool isComment(const std::string& k) { return k.rfind("//", 0) == 0; }
+
+std::string joinPath(const std::string& base, const std::string& sub) {
+    if (sub.empty()) return base;
+    if (base.empty()) return sub[0] == '.' ? sub.substr(1) : sub;
+    if (sub[0] == '[' || sub[0] == '.') return base + sub;
+    return base + "." + sub;
+}
+
+std::string located(const std::string& file, const std::string& path, const std::string& reason) {
+    return path.empty() ? file + ": " + reason : file + ": " + path + ": " + reason;
+}
+
+bool readText(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+/// Parses JSON text (comments allowed); on failure a reason with line and column.
+bool parseJson(const std::string& text, json& out, std::string& err) {
+    try {
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos && what[0] == '[') what = what.substr(p + 2);
+        err = "invalid JSON: " + what;
+        return false;
+    }
+}
+
 
 /// Where generated assets are: the project's assets/ and the build's generated folder.
 std::vector<fs::path> assetFolders(const fs::path& contentDir) {
@@ -242,6 +250,54 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& desc
     sp->texture = tex;
     return sp;
 }
+
+/// Static checks of a template entry at project load (types and field names), so bad content
+/// is reported when the game starts rather than first when it is copied.
+
+Problem lintEntry(const json& e, const std::string& path) {
+    auto at = [&](const std::string& k) { return jsonPathKey(path, k); };
+    if (!e.is_object()) return {path, "expected an object entry, got " + describeJson(e)};
+    for (auto& [k, v] : e.items())
+        if (!isComment(k) && std::find(kEntryKeys.begin(), kEntryKeys.end(), k) == kEntryKeys.end())
+            return {at(k), "unknown key '" + k + "' of an object entry"};
+    if (e.contains("components") && e["components"].is_array()) {
+        const json& list = e["components"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string cp = jsonPathIndex(at("components"), i);
+            const json& ce = list[i];
+            if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
+                return {cp, "a component entry is an object with a \"type\""};
+            const std::string type = ce["type"].get<std::string>();
+            const TypeInfo* ti = types::find(type);
+            if (!ti) return {jsonPathKey(cp, "type"), "unknown component type '" + type + "'"};
+            for (auto& [k, v] : ce.items())
+                if (k != "type" && k != "enabled" && !isComment(k) && !ti->field(k))
+                    return {jsonPathKey(cp, k), "unknown field '" + k + "' of " + type};
+        }
+    }
+    if (e.contains("children") && e["children"].is_array())
+        for (std::size_t i = 0; i < e["children"].size(); ++i)
+            if (Problem p = lintEntry(e["children"][i], jsonPathIndex(at("children"), i))) return p;
+    return {};
+}
+
+std::shared_ptr<Template> makeTemplate(const std::string& name, const json& entry, const std::string& file,
+                                       const std::string& jsonPath) {
+    auto data = std::make_shared<TemplateData>();
+    data->entry = entry;
+    data->file = file;
+    data->jsonPath = jsonPath;
+    auto t = std::make_shared<Template>();
+    t->name = name;
+    t->data = std::move(data);
+    return t;
+}
+
+} // namespace sceneload
+
+using namespace sceneload;
+
+namespace {
 
 // ---------------------------------------------------------------- the builder
 
@@ -490,52 +546,6 @@ private:
     std::vector<std::shared_ptr<const TemplateData>> held_;  // keeps template JSON alive for pass two
 };
 
-/// Static checks of a template entry at project load (types and field names), so bad content
-/// is reported when the game starts rather than first when it is copied.
-struct Problem {
-    std::string path, reason;
-    explicit operator bool() const { return !reason.empty(); }
-};
-
-Problem lintEntry(const json& e, const std::string& path) {
-    auto at = [&](const std::string& k) { return jsonPathKey(path, k); };
-    if (!e.is_object()) return {path, "expected an object entry, got " + describeJson(e)};
-    for (auto& [k, v] : e.items())
-        if (!isComment(k) && std::find(kEntryKeys.begin(), kEntryKeys.end(), k) == kEntryKeys.end())
-            return {at(k), "unknown key '" + k + "' of an object entry"};
-    if (e.contains("components") && e["components"].is_array()) {
-        const json& list = e["components"];
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string cp = jsonPathIndex(at("components"), i);
-            const json& ce = list[i];
-            if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
-                return {cp, "a component entry is an object with a \"type\""};
-            const std::string type = ce["type"].get<std::string>();
-            const TypeInfo* ti = types::find(type);
-            if (!ti) return {jsonPathKey(cp, "type"), "unknown component type '" + type + "'"};
-            for (auto& [k, v] : ce.items())
-                if (k != "type" && k != "enabled" && !isComment(k) && !ti->field(k))
-                    return {jsonPathKey(cp, k), "unknown field '" + k + "' of " + type};
-        }
-    }
-    if (e.contains("children") && e["children"].is_array())
-        for (std::size_t i = 0; i < e["children"].size(); ++i)
-            if (Problem p = lintEntry(e["children"][i], jsonPathIndex(at("children"), i))) return p;
-    return {};
-}
-
-std::shared_ptr<Template> makeTemplate(const std::string& name, const json& entry, const std::string& file,
-                                       const std::string& jsonPath) {
-    auto data = std::make_shared<TemplateData>();
-    data->entry = entry;
-    data->file = file;
-    data->jsonPath = jsonPath;
-    auto t = std::make_shared<Template>();
-    t->name = name;
-    t->data = std::move(data);
-    return t;
-}
-
 // ---------------------------------------------------------------- a whole file
 
 bool buildDocument(World& world, const json& doc, const std::string& file, const fs::path& baseDir,
@@ -656,119 +666,6 @@ GameObject* instantiateImpl(World& world, const Template& tmpl, GameObject* pare
     return go;
 }
 
-// ---------------------------------------------------------------- project content
-
-std::string relativeName(const fs::path& file, const fs::path& base) {
-    fs::path rel = file.lexically_relative(base);
-    rel.replace_extension();
-    return rel.generic_string();
-}
-
-std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<const char*> exts) {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        for (const char* e : exts)
-            if (ext == e) out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-void loadProjectTemplates(World& world, const fs::path& dir) {
-    for (const fs::path& file : filesUnder(dir, {".json"})) {
-        const std::string label = file.string();
-        std::string text, reason;
-        json doc;
-        if (!readText(file, text)) {
-            logError(label + ": cannot be read");
-            continue;
-        }
-        if (!parseJson(text, doc, reason)) {
-            logError(label + ": " + reason);
-            continue;
-        }
-        auto add = [&](const std::string& name, const json& entry, const std::string& path) {
-            if (Problem p = lintEntry(entry, path)) logError(located(label, p.path, p.reason));
-            world.resources().add(makeTemplate(name, entry, label, path));
-        };
-        if (doc.is_object() && doc.contains("templates") && doc["templates"].is_object()) {
-            for (auto& [name, entry] : doc["templates"].items())
-                if (!isComment(name)) add(name, entry, jsonPathKey("templates", name));
-        } else if (doc.is_object()) {
-            add(relativeName(file, dir), doc, "");
-        } else {
-            logError(label + ": expected an object entry or {\"templates\": {...}}, got " + describeJson(doc));
-        }
-    }
-}
-
-void registerAssets(World& world, const fs::path& assets) {
-    for (const fs::path& file : filesUnder(assets, {".png", ".wav"})) {
-        std::string err;
-        std::string name = relativeName(file, assets);
-        if (file.extension() == ".wav" || file.extension() == ".WAV") {
-            auto clip = files::loadWav(file, err);
-            if (!clip) {
-                logError(err);
-                continue;
-            }
-            clip->name = name;
-            world.resources().add(clip);
-        } else {
-            auto tex = files::loadPng(file, err);
-            if (!tex) {
-                logError(err);
-                continue;
-            }
-            auto sp = std::make_shared<Sprite>();
-            sp->name = name;
-            tex->name = sp->shortName();
-            sp->texture = tex;
-            world.resources().add(sp);
-        }
-    }
-}
-
-void loadProjectResources(World& world, const fs::path& contentDir) {
-    const fs::path root = contentDir.parent_path();
-    // Generated assets: Folder/Name.png is the sprite "Folder/Name", Folder/Name.wav a clip.
-    const std::vector<fs::path> assets = assetFolders(contentDir);
-    for (const fs::path& dir : assets) registerAssets(world, dir);
-    const fs::path file = contentDir / "resources.json";
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return;
-    const std::string label = file.string();
-    std::string text, reason;
-    json doc;
-    if (!readText(file, text)) return logError(label + ": cannot be read");
-    if (!parseJson(text, doc, reason)) return logError(label + ": " + reason);
-    const json* res = &doc;
-    std::string base;
-    if (doc.is_object() && doc.contains("resources") && doc.size() == 1) {
-        res = &doc["resources"];
-        base = "resources";
-    }
-    if (!res->is_object()) return logError(label + ": expected an object of name → resource");
-    std::vector<fs::path> dirs{contentDir, root};
-    dirs.insert(dirs.end(), assets.begin(), assets.end());
-    for (auto& [name, desc] : res->items()) {
-        if (isComment(name)) continue;
-        std::string where;
-        auto r = makeResource(name, desc, dirs, where, reason);
-        if (!r) {
-            logError(located(label, joinPath(jsonPathKey(base, name), where), reason));
-            continue;
-        }
-        world.resources().add(std::move(r));
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- public
@@ -826,18 +723,6 @@ GameObject* instantiateTemplate(World& world, const std::string& resourceName, G
         return nullptr;
     }
     return instantiateTemplate(world, *t, parent);
-}
-
-void loadProjectContent(World& world, const fs::path& contentDir) {
-    world.contentFolder = contentDir;
-    std::error_code ec;
-    if (!fs::is_directory(contentDir, ec)) logError("content folder " + contentDir.string() + " is missing");
-    loadProjectResources(world, contentDir);
-    loadProjectTemplates(world, contentDir / "templates");
-    const fs::path index = contentDir / "scenes" / "scenes.json";
-    if (fs::is_regular_file(index, ec)) world.scenes().loadIndex(index);
-    else logError("scene index " + index.string() + " is missing");
-    world.setSceneBuilder([](World& w, const SceneEntry& e, std::string& err) { return loadSceneFile(w, e.file, err); });
 }
 
 } // namespace engine
