@@ -1,0 +1,99 @@
+// Script commands for scenes and time: scene, scene-file, frames, run, time, timescale.
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/script/CommandSupport.h"
+#include "engine/script/Runner.h"
+
+namespace engine::script {
+
+using nlohmann::json;
+
+namespace {
+
+// ---------------------------------------------------------------- scenes and time
+
+Result cmdScene(Context& ctx) {
+    if (ctx.args.size() != 1) return usage("scene NAME|INDEX");
+    const Token& t = ctx.args[0];
+    const SceneEntry* e = nullptr;
+    if (!t.quoted && t.json && t.json->is_number_integer()) e = ctx.world.scenes().byIndex(t.json->get<int>());
+    if (!e) e = ctx.world.scenes().byName(t.text);
+    if (!e) return Result::error("scene '" + t.text + "' is not registered");
+    SceneEntry entry = *e;
+    std::string err;
+    if (!ctx.world.loadSceneNow(entry, err)) return Result::error("scene " + entry.name + ": " + err);
+    ctx.runFrames(1);
+    return Result::ok();
+}
+
+Result cmdSceneFile(Context& ctx) {
+    if (ctx.args.size() != 1) return usage("scene-file PATH");
+    std::filesystem::path file = ctx.args[0].text;
+    if (file.is_relative()) file = ctx.scriptDir / file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Result::error("scene-file: no file " + file.string());
+    std::string err;
+    auto name = sceneNameOfFile(file, err);
+    if (!name) return Result::error("scene-file " + file.string() + ": " + err);
+    SceneEntry entry;
+    if (!name->empty()) {
+        // Registered for the rest of the run, in place of a project scene of that name.
+        int index = ctx.world.scenes().add(*name, file);
+        entry = *ctx.world.scenes().byIndex(index);
+    } else {
+        entry.name = file.stem().string();
+        entry.file = file;
+    }
+    if (!ctx.world.loadSceneNow(entry, err)) return Result::error("scene-file " + file.string() + ": " + err);
+    ctx.runFrames(1);
+    return Result::ok();
+}
+
+Result cmdFrames(Context& ctx) {
+    if (ctx.args.size() != 1 || !ctx.args[0].json || !ctx.args[0].json->is_number_integer() ||
+        ctx.args[0].json->get<long long>() < 0)
+        return usage("frames N (a whole number, 0 or more)");
+    ctx.runFrames(ctx.args[0].json->get<int>());
+    return Result::ok();
+}
+
+Result cmdRun(Context& ctx) {
+    if (ctx.args.size() != 1 || !ctx.args[0].json || !ctx.args[0].json->is_number() ||
+        ctx.args[0].json->get<double>() < 0)
+        return usage("run SECONDS (0 or more)");
+    ctx.runFrames(int(std::lround(ctx.args[0].json->get<double>() * 60.0)));
+    return Result::ok();
+}
+
+Result cmdTime(Context& ctx) {
+    if (!ctx.args.empty()) return usage("time");
+    World& w = ctx.world;
+    return Result::value({{"time", w.time()},
+                          {"unscaledTime", w.unscaledTime()},
+                          {"timeScale", w.timeScale()},
+                          {"frame", w.frameCount()},
+                          {"fixedSteps", w.fixedStepCount()}});
+}
+
+Result cmdTimescale(Context& ctx) {
+    if (ctx.args.size() != 1 || !ctx.args[0].json || !ctx.args[0].json->is_number() ||
+        ctx.args[0].json->get<double>() < 0)
+        return usage("timescale X (0 or more)");
+    ctx.world.setTimeScale(ctx.args[0].json->get<double>());
+    return Result::ok();
+}
+
+} // namespace
+
+void registerSceneCommands() {
+    addBuiltins({
+        {"scene", cmdScene},
+        {"scene-file", cmdSceneFile},
+        {"frames", cmdFrames},
+        {"run", cmdRun},
+        {"time", cmdTime},
+        {"timescale", cmdTimescale},
+    });
+}
+
+} // namespace engine::script
