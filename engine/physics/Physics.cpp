@@ -23,8 +23,6 @@ const GameObject* rootOf(const GameObject* g) {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-float comp(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-
 void unite(Bounds& into, bool& have, const Bounds& b) {
     if (!have) {
         into = b;
@@ -312,40 +310,13 @@ bool Physics::rayQuery(Vec3 origin, Vec3 dir, float maxDistance, const GameObjec
         if (haveGridBounds_ && geom::rayBounds(gridBounds_, origin, d, tEnter, tExit)) {
             float t0 = std::max(0.0f, tEnter), t1 = std::min(maxDistance, tExit);
             if (t0 <= t1) {
-                // Walk the cells the ray crosses (3-D DDA) from where it enters the covered space;
-                // stop once the nearest hit lies before the next cell.
-                const float cs = grid3_.cellSize();
-                CellRange gr = grid3_.rangeOf(gridBounds_, false);
-                Vec3 p = origin + d * t0;
-                int32_t cell[3], step[3];
-                float tMax[3], tDelta[3];
-                for (int i = 0; i < 3; ++i) {
-                    cell[i] = std::clamp(grid3_.cellOf(comp(p, i)), gr.lo[i], gr.hi[i]);
-                    float di = comp(d, i), oi = comp(origin, i);
-                    if (di > 0) {
-                        step[i] = 1;
-                        tMax[i] = (float(cell[i] + 1) * cs - oi) / di;
-                        tDelta[i] = cs / di;
-                    } else if (di < 0) {
-                        step[i] = -1;
-                        tMax[i] = (float(cell[i]) * cs - oi) / di;
-                        tDelta[i] = -cs / di;
-                    } else {
-                        step[i] = 0;
-                        tMax[i] = tDelta[i] = kInfinity;
-                    }
-                }
-                while (true) {
-                    if (auto* ids = grid3_.cell(cell[0], cell[1], cell[2]))
-                        for (uint32_t id : *ids) test(id);
-                    int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
-                    float leave = tMax[axis];
-                    if (!all && found && bestT <= leave) break;
-                    if (leave > t1) break;
-                    cell[axis] += step[axis];
-                    if (cell[axis] < gr.lo[axis] || cell[axis] > gr.hi[axis]) break;
-                    tMax[axis] += tDelta[axis];
-                }
+                // Stop once the nearest hit lies before the next cell.
+                grid3_.walkRay(grid3_.rangeOf(gridBounds_, false), origin, d, t0, t1,
+                               [&](const std::vector<uint32_t>* ids, float leave) {
+                                   if (ids)
+                                       for (uint32_t id : *ids) test(id);
+                                   return all || !found || bestT > leave;
+                               });
             }
         }
     }

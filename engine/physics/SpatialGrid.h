@@ -1,7 +1,9 @@
 #pragma once
 // A uniform grid over world space, stored as a hash of occupied cells. Each entry is listed in
 // every cell its bounds touch; queries visit the cells of a range or walk a ray cell by cell.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +49,42 @@ public:
                 for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
                     if (auto* c = cell(x, y, z))
                         for (uint32_t id : *c) f(id);
+    }
+
+    /// Walks the cells a ray crosses (3-D DDA), from where it stands at distance `t0` along the
+    /// unit direction `d` up to `t1`, within `covered`. `f(ids, leave)` gets each cell's entries
+    /// (nullptr when empty) and the distance where the ray leaves the cell; it returns false to
+    /// stop.
+    template <class F> void walkRay(const CellRange& covered, Vec3 origin, Vec3 d, float t0, float t1, F&& f) const {
+        auto comp = [](Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); };
+        const Vec3 p = origin + d * t0;
+        int32_t at[3], step[3];
+        float tMax[3], tDelta[3];
+        for (int i = 0; i < 3; ++i) {
+            at[i] = std::clamp(cellOf(comp(p, i)), covered.lo[i], covered.hi[i]);
+            float di = comp(d, i), oi = comp(origin, i);
+            if (di > 0) {
+                step[i] = 1;
+                tMax[i] = (float(at[i] + 1) * cell_ - oi) / di;
+                tDelta[i] = cell_ / di;
+            } else if (di < 0) {
+                step[i] = -1;
+                tMax[i] = (float(at[i]) * cell_ - oi) / di;
+                tDelta[i] = -cell_ / di;
+            } else {
+                step[i] = 0;
+                tMax[i] = tDelta[i] = std::numeric_limits<float>::infinity();
+            }
+        }
+        while (true) {
+            int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+            float leave = tMax[axis];
+            if (!f(cell(at[0], at[1], at[2]), leave)) break;
+            if (leave > t1) break;
+            at[axis] += step[axis];
+            if (at[axis] < covered.lo[axis] || at[axis] > covered.hi[axis]) break;
+            tMax[axis] += tDelta[axis];
+        }
     }
 
 private:
