@@ -347,117 +347,130 @@ void SplineWalker::setNewNode() {
     }
     deadEndLogged_ = false;
 
-    GameObject* block = entry->root();
-    const bool atFirst = nameHasFirstIndex(*entry);
-    auto paths = block->getComponentsInChildren<pathNodes>();
-    const bNode* side = entry->getComponent<bNode>();
-    auto fail = [&](const std::string& why) {
-        engine::logError("SplineWalker " + describe(gameObject()) + ": entering block '" + block->name + "' at '" +
-                         entry->name + "': " + why + " : " + std::to_string(currentPathNode));
-    };
-
-    if (paths.size() >= 2) {
-        pathNodes* A = nullptr;
-        pathNodes* T = nullptr;
-        for (pathNodes* p : paths) (p->_nodeSwitchMode == OvRotateRailSwitch::SwitchState::GoAhead ? A : T) = p;
-        OvRotateRailSwitch* S = block->getComponentInChildren<OvRotateRailSwitch>();
+    BlockEntry e;
+    e.block = entry->root();
+    e.node = entry;
+    e.atFirst = nameHasFirstIndex(*entry);
+    e.side = entry->getComponent<bNode>();
+    e.paths = e.block->getComponentsInChildren<pathNodes>();
+    bool entered = false;
+    if (e.paths.size() >= 2) {
+        for (pathNodes* p : e.paths) (p->_nodeSwitchMode == OvRotateRailSwitch::SwitchState::GoAhead ? e.ahead : e.turn) = p;
+        e.rotator = e.block->getComponentInChildren<OvRotateRailSwitch>();
         using Side = bNode::SwitchBlockSwitchSideType;
-        using Dir = bNode::CrossStrightRailDirection;
-        switch (side ? side->switchBlockSwitchSideType : Side::none) {
-        case Side::none: {
-            const Dir dir = side ? side->crossStrightRailDirection : Dir::none;
-            if (dir == Dir::none) break; // no straight named: the walker keeps its path
-            pathNodes* P = A;
-            const char* key = dir == Dir::Horizontal ? "Oriz" : "Vert";
-            for (pathNodes* p : paths)
-                if (p->gameObject().name.find(key) != std::string::npos) P = p;
-            if (!P) return fail(std::string("no path named like \"") + key + "\" nor a GoAhead path");
-            currentPathNode = P->idx;
-            if (!atFirst) checkForNodesOrder(P);
-            if (isLocomotor && soundController) soundController->playHorn();
-            break;
+        switch (e.side ? e.side->switchBlockSwitchSideType : Side::none) {
+        case Side::none: entered = enterCrossing(e); break;
+        case Side::aloneTurn: entered = enterBranchEnd(e, true); break;
+        case Side::aloneStraight: entered = enterBranchEnd(e, false); break;
+        case Side::switchSide: entered = enterSwitchSide(e); break;
         }
-        case Side::aloneTurn: {
-            if (!T) return fail("no GoTurn path");
-            if (!atFirst) {
-                checkForNodesOrder(T);
-                checkForNodesOrder(A);
-            }
-            currentPathNode = T->idx;
-            if (S)
-                S->goTurnSwitch();
-            else
-                fail("no OvRotateRailSwitch to throw");
-            if (m_updateStationPanel)
-                sendToGameController("updateSwitchRotaion",
-                                     engine::Convert<OvRotateRailSwitch::SwitchMessageStruct>::to(
-                                         {OvRotateRailSwitch::SwitchState::GoTurn, block}));
-            break;
-        }
-        case Side::aloneStraight: {
-            if (!A) return fail("no GoAhead path");
-            if (!atFirst) {
-                checkForNodesOrder(A);
-                checkForNodesOrder(T);
-            }
-            currentPathNode = A->idx;
-            if (S)
-                S->goStraightSwitch();
-            else
-                fail("no OvRotateRailSwitch to throw");
-            if (m_updateStationPanel)
-                sendToGameController("updateSwitchRotaion",
-                                     engine::Convert<OvRotateRailSwitch::SwitchMessageStruct>::to(
-                                         {OvRotateRailSwitch::SwitchState::GoAhead, block}));
-            break;
-        }
-        case Side::switchSide: {
-            if (!S) fail("no OvRotateRailSwitch; taking the straight branch");
-            const bool turn = S && S->switchState == OvRotateRailSwitch::SwitchState::GoTurn;
-            pathNodes* P = turn ? T : A;
-            if (!P) return fail(turn ? "no GoTurn path" : "no GoAhead path");
-            currentPathNode = P->idx;
-            if (!atFirst) {
-                checkForNodesOrder(A);
-                checkForNodesOrder(T);
-            }
-            break;
-        }
-        }
-    } else if (paths.size() == 1) {
-        pathNodes* P0 = paths.front();
-        if (isLocomotor) {
-            if (P0->isRoadCrossBlock) {
-                tmpBarrierController = block->getComponent<OvRailBarriersController>();
-                if (tmpBarrierController)
-                    tmpBarrierController->animateBarrier(locomotorHasVagons);
-                else
-                    fail("a level crossing without an OvRailBarriersController on its root");
-                if (soundController) soundController->playHorn();
-            }
-            if (P0->isRailStation && !isInvoking("stationController")) {
-                oldSpeed = speed;
-                speed = kApproachSpeed;
-                invokeRepeating("stationController", 0.1, 0.1);
-                if (soundController) {
-                    soundController->setBackgroundSound(false);
-                    soundController->playOnBackground(soundController->hornClip);
-                    soundController->playStopping();
-                }
-            }
-            if (P0->isRailEndBlock) {
-                if (soundController) soundController->playStopping();
-                speed = kApproachSpeed;
-                invokeRepeating("stopTrainOnBlockBarrier", 0.01, 0.01);
-            }
-        }
-        if (!atFirst) checkForNodesOrder(P0);
-        currentPathNode = P0->idx;
+    } else if (e.paths.size() == 1) {
+        entered = enterSinglePath(e);
     } else {
-        return fail("the block has no pathNodes");
+        failEntry(e, "the block has no pathNodes");
     }
+    if (!entered) return;
     currentWayPoint = 0;
     canMove = true;
+}
+
+void SplineWalker::failEntry(const BlockEntry& e, const std::string& why) {
+    engine::logError("SplineWalker " + describe(gameObject()) + ": entering block '" + e.block->name + "' at '" +
+                     e.node->name + "': " + why + " : " + std::to_string(currentPathNode));
+}
+
+// A crossing's straight: the path named like its direction ("Oriz" or "Vert"). Without a
+// direction the walker keeps its path.
+bool SplineWalker::enterCrossing(const BlockEntry& e) {
+    using Dir = bNode::CrossStrightRailDirection;
+    const Dir dir = e.side ? e.side->crossStrightRailDirection : Dir::none;
+    if (dir == Dir::none) return true;
+    pathNodes* P = e.ahead;
+    const char* key = dir == Dir::Horizontal ? "Oriz" : "Vert";
+    for (pathNodes* p : e.paths)
+        if (p->gameObject().name.find(key) != std::string::npos) P = p;
+    if (!P) {
+        failEntry(e, std::string("no path named like \"") + key + "\" nor a GoAhead path");
+        return false;
+    }
+    currentPathNode = P->idx;
+    if (!e.atFirst) checkForNodesOrder(P);
+    if (isLocomotor && soundController) soundController->playHorn();
+    return true;
+}
+
+// A switch entered from one of its branch ends: the walker takes that branch and throws the
+// switch to it.
+bool SplineWalker::enterBranchEnd(const BlockEntry& e, bool turn) {
+    pathNodes* taken = turn ? e.turn : e.ahead;
+    pathNodes* other = turn ? e.ahead : e.turn;
+    if (!taken) {
+        failEntry(e, turn ? "no GoTurn path" : "no GoAhead path");
+        return false;
+    }
+    if (!e.atFirst) {
+        checkForNodesOrder(taken);
+        checkForNodesOrder(other);
+    }
+    currentPathNode = taken->idx;
+    if (!e.rotator) failEntry(e, "no OvRotateRailSwitch to throw");
+    else if (turn) e.rotator->goTurnSwitch();
+    else e.rotator->goStraightSwitch();
+    const auto state = turn ? OvRotateRailSwitch::SwitchState::GoTurn : OvRotateRailSwitch::SwitchState::GoAhead;
+    if (m_updateStationPanel)
+        sendToGameController("updateSwitchRotaion",
+                             engine::Convert<OvRotateRailSwitch::SwitchMessageStruct>::to({state, e.block}));
+    return true;
+}
+
+// A switch entered from its common end: the branch the switch is set to.
+bool SplineWalker::enterSwitchSide(const BlockEntry& e) {
+    if (!e.rotator) failEntry(e, "no OvRotateRailSwitch; taking the straight branch");
+    const bool turn = e.rotator && e.rotator->switchState == OvRotateRailSwitch::SwitchState::GoTurn;
+    pathNodes* P = turn ? e.turn : e.ahead;
+    if (!P) {
+        failEntry(e, turn ? "no GoTurn path" : "no GoAhead path");
+        return false;
+    }
+    currentPathNode = P->idx;
+    if (!e.atFirst) {
+        checkForNodesOrder(e.ahead);
+        checkForNodesOrder(e.turn);
+    }
+    return true;
+}
+
+// A block of one path; a locomotive also reacts to what the block is (crossing, station, end).
+bool SplineWalker::enterSinglePath(const BlockEntry& e) {
+    pathNodes* P0 = e.paths.front();
+    if (isLocomotor) {
+        if (P0->isRoadCrossBlock) {
+            tmpBarrierController = e.block->getComponent<OvRailBarriersController>();
+            if (tmpBarrierController)
+                tmpBarrierController->animateBarrier(locomotorHasVagons);
+            else
+                failEntry(e, "a level crossing without an OvRailBarriersController on its root");
+            if (soundController) soundController->playHorn();
+        }
+        if (P0->isRailStation && !isInvoking("stationController")) {
+            oldSpeed = speed;
+            speed = kApproachSpeed;
+            invokeRepeating("stationController", 0.1, 0.1);
+            if (soundController) {
+                soundController->setBackgroundSound(false);
+                soundController->playOnBackground(soundController->hornClip);
+                soundController->playStopping();
+            }
+        }
+        if (P0->isRailEndBlock) {
+            if (soundController) soundController->playStopping();
+            speed = kApproachSpeed;
+            invokeRepeating("stopTrainOnBlockBarrier", 0.01, 0.01);
+        }
+    }
+    if (!e.atFirst) checkForNodesOrder(P0);
+    currentPathNode = P0->idx;
+    return true;
 }
 
 // ---------------------------------------------------------------- station stop and end stop

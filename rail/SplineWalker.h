@@ -18,6 +18,9 @@
 
 namespace Ostrel::Ferrawick {
 
+class bNode;
+class OvRotateRailSwitch;
+
 class SplineWalker : public engine::Component {
     RR_COMPONENT(SplineWalker, engine::Component)
 public:
@@ -90,6 +93,24 @@ private:
     void arrive(pathNodes& path);
     void sendToGameController(const std::string& method, const engine::Value& arg);
     SplineWalker* locomotorWalker();
+
+    /// The block entered at a path's end, and what it offers (setNewNode's helpers).
+    struct BlockEntry {
+        engine::GameObject* block = nullptr;
+        engine::GameObject* node = nullptr; ///< the node the walker enters at
+        bool atFirst = false;               ///< entered at a path's first node: paths keep their order
+        const bNode* side = nullptr;
+        std::vector<pathNodes*> paths;
+        pathNodes* ahead = nullptr; ///< the GoAhead path of a two-path block
+        pathNodes* turn = nullptr;  ///< the GoTurn path
+        OvRotateRailSwitch* rotator = nullptr;
+    };
+    // Each takes its path; false when it could not (logged), leaving the walker where it was.
+    bool enterCrossing(const BlockEntry& e);
+    bool enterBranchEnd(const BlockEntry& e, bool turn);
+    bool enterSwitchSide(const BlockEntry& e);
+    bool enterSinglePath(const BlockEntry& e);
+    void failEntry(const BlockEntry& e, const std::string& why);
 
     mutable std::shared_ptr<RailNodeIndex::Index> nodeIndex_; ///< the index of `allNodes`
     mutable const void* nodeIndexOf_ = nullptr;               ///< allNodes.data() it was made for
