@@ -139,9 +139,12 @@ void loadProjectContent(World& world, const fs::path& contentDir) {
     loadProjectResources(world, contentDir);
     loadProjectTemplates(world, contentDir / "templates");
     const fs::path index = contentDir / "scenes" / "scenes.json";
-    if (fs::is_regular_file(index, ec)) world.scenes().loadIndex(index);
-    else logError("scene index " + index.string() + " is missing");
-    world.setSceneBuilder([](World& w, const SceneEntry& e, std::string& err) { return loadSceneFile(w, e.file, err); });
+    if (fs::is_regular_file(index, ec))
+        world.scenes().loadIndex(index);
+    else
+        logError("scene index " + index.string() + " is missing");
+    world.setSceneBuilder(
+        [](World& w, const SceneEntry& e, std::string& err) { return loadSceneFile(w, e.file, err); });
 }
 
 } // namespace engine

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 /// What a template resource is built from: one object entry and where it was written.
 struct TemplateData {
     json entry;
-    std::string file;      ///< the file it came from, for messages
-    std::string jsonPath;  ///< the entry's JSON path in that file; empty for a whole-file template
+    std::string file;     ///< the file it came from, for messages
+    std::string jsonPath; ///< the entry's JSON path in that file; empty for a whole-file template
 };
 
 namespace {
@@ -123,7 +123,6 @@ bool parseJson(const std::string& text, json& out, std::string& err) {
     }
 }
 
-
 /// Where generated assets are: the project's assets/ and the build's generated folder.
 std::vector<fs::path> assetFolders(const fs::path& contentDir) {
     std::vector<fs::path> out{contentDir.parent_path() / "assets"};
@@ -137,8 +136,8 @@ std::vector<fs::path> assetFolders(const fs::path& contentDir) {
 
 // ---------------------------------------------------------------- resources
 
-const std::vector<std::string> kEntryKeys = {"name",     "tag",        "active",   "position", "rotation",
-                                             "quaternion", "scale",    "components", "children", "template"};
+const std::vector<std::string> kEntryKeys = {"name",       "tag",   "active",     "position", "rotation",
+                                             "quaternion", "scale", "components", "children", "template"};
 
 /// Builds one entry of a "resources" section. `dirs` are searched in order for "file" entries.
 std::shared_ptr<Resource> makeResource(const std::string& name, const json& desc, const std::vector<fs::path>& dirs,
@@ -152,8 +151,9 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& desc
     static const std::vector<std::string> keys = {"type", "width", "height", "color", "duration", "file"};
     for (auto& [k, v] : desc.items())
         if (!isComment(k) && std::find(keys.begin(), keys.end(), k) == keys.end())
-            return failAt(jsonPathKey("", k), "unknown key '" + k + "' of a resource (it takes type, width, height, "
-                                              "color, duration, file)");
+            return failAt(jsonPathKey("", k), "unknown key '" + k +
+                                                  "' of a resource (it takes type, width, height, "
+                                                  "color, duration, file)");
     std::string file;
     if (desc.contains("file")) {
         if (!desc["file"].is_string()) return failAt("file", "expected a file name, got " + describeJson(desc["file"]));
@@ -228,12 +228,14 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& desc
         double w, h;
         if (!number("width", 1, w) || !number("height", 1, h)) return nullptr;
         if (w < 1 || h < 1 || w != double(int(w)) || h != double(int(h)))
-            return failAt(w < 1 || w != double(int(w)) ? "width" : "height", "a size is a whole number of pixels, 1 or more");
+            return failAt(w < 1 || w != double(int(w)) ? "width" : "height",
+                          "a size is a whole number of pixels, 1 or more");
         Color c = Color::white();
         if (desc.contains("color")) {
             Value v;
             std::string e;
-            if (!valueFromJson(desc["color"], TypeDesc(TypeKind::Color), plainContext(), v, e)) return failAt("color", e);
+            if (!valueFromJson(desc["color"], TypeDesc(TypeKind::Color), plainContext(), v, e))
+                return failAt("color", e);
             c = v.as<Color>();
         }
         auto sp = Resources::makeSprite(name, int(w), int(h), c);
@@ -305,7 +307,7 @@ namespace {
 struct Loc {
     const std::string* file;
     std::string path;
-    std::string via;  ///< "template 'T' copied at FILE: PATH", or empty
+    std::string via; ///< "template 'T' copied at FILE: PATH", or empty
 };
 
 struct Layer {
@@ -328,7 +330,7 @@ public:
     explicit Builder(World& w) : world_(w) {}
 
     std::string err;
-    std::vector<GameObject*> top;  ///< objects created at the top of this build
+    std::vector<GameObject*> top; ///< objects created at the top of this build
 
     GameObject* entry(const json& e, const Loc& loc, GameObject* parent, GameObject* scope) {
         if (!checkEntry(e, loc)) return nullptr;
@@ -380,7 +382,8 @@ private:
     }
 
     const Template* lookupTemplate(const json& name, const Loc& loc) {
-        if (!name.is_string()) return failNull(at(loc, "template"), "expected a template name, got " + describeJson(name));
+        if (!name.is_string())
+            return failNull(at(loc, "template"), "expected a template name, got " + describeJson(name));
         auto r = world_.resources().find(name.get<std::string>(), ResourceKind::Template);
         if (!r) return failNull(at(loc, "template"), "no template named '" + name.get<std::string>() + "'");
         auto* t = static_cast<const Template*>(r.get());
@@ -481,7 +484,7 @@ private:
         GameObject* go = world_.createObject(name, parent);
         if (depth_ == 0) top.push_back(go);
         go->tag = tag;
-        if (!active) go->setActive(false);  // before any component: nothing to disable yet
+        if (!active) go->setActive(false); // before any component: nothing to disable yet
         go->setLocalPosition(position);
         go->setLocalRotation(rotation);
         go->setLocalScale(scale);
@@ -543,21 +546,23 @@ private:
     World& world_;
     int depth_ = 0;
     std::vector<FieldJob> jobs_;
-    std::vector<std::shared_ptr<const TemplateData>> held_;  // keeps template JSON alive for pass two
+    std::vector<std::shared_ptr<const TemplateData>> held_; // keeps template JSON alive for pass two
 };
 
 // ---------------------------------------------------------------- a whole file
 
-bool buildDocument(World& world, const json& doc, const std::string& file, const fs::path& baseDir,
-                   std::string& err, SceneFileInfo* info) {
+bool buildDocument(World& world, const json& doc, const std::string& file, const fs::path& baseDir, std::string& err,
+                   SceneFileInfo* info) {
     if (!doc.is_object()) {
         err = located(file, "", "expected a scene object {\"scene\", \"objects\", ...}, got " + describeJson(doc));
         return false;
     }
     for (auto& [k, v] : doc.items())
         if (!isComment(k) && k != "scene" && k != "templates" && k != "resources" && k != "objects") {
-            err = located(file, jsonPathKey("", k), "unknown key '" + k + "' (a scene file has scene, templates, "
-                                                    "resources and objects)");
+            err = located(file, jsonPathKey("", k),
+                          "unknown key '" + k +
+                              "' (a scene file has scene, templates, "
+                              "resources and objects)");
             return false;
         }
     std::string sceneName;

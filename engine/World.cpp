@@ -61,7 +61,7 @@ World::~World() {
 World* World::current() { return g_current; }
 
 Store& World::store() {
-    if (!store_) store_ = std::make_shared<Store>();  // in memory until a file store is set
+    if (!store_) store_ = std::make_shared<Store>(); // in memory until a file store is set
     return *store_;
 }
 
@@ -128,7 +128,7 @@ void World::awakeAndEnable(GameObject& go) {
     // The component list may grow during callbacks; index it.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
-        if (!go.activeInHierarchy()) return;  // a callback deactivated the object
+        if (!go.activeInHierarchy()) return; // a callback deactivated the object
         awakeComponent(c);
         if (c.enabled_ && go.activeInHierarchy()) enableComponent(c);
     }
@@ -293,13 +293,15 @@ void collectActive(const std::vector<GameObject*>& roots, Pred&& pred, bool firs
 
 GameObject* World::findWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    collectActive(roots_, [&](GameObject& g) { return g.tag == tag; }, true, out);
+    collectActive(
+        roots_, [&](GameObject& g) { return g.tag == tag; }, true, out);
     return out.empty() ? nullptr : out.front();
 }
 
 std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    collectActive(roots_, [&](GameObject& g) { return g.tag == tag; }, false, out);
+    collectActive(
+        roots_, [&](GameObject& g) { return g.tag == tag; }, false, out);
     return out;
 }
 
@@ -309,7 +311,8 @@ GameObject* World::find(const std::string& name) const {
         return g && g->activeInHierarchy() ? g : nullptr;
     }
     std::vector<GameObject*> out;
-    collectActive(roots_, [&](GameObject& g) { return g.name == name; }, true, out);
+    collectActive(
+        roots_, [&](GameObject& g) { return g.name == name; }, true, out);
     return out.empty() ? nullptr : out.front();
 }
 
@@ -369,7 +372,8 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     beginBuild();
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<GameObject*(const GameObject&, GameObject*)> copyTree = [&](const GameObject& src, GameObject* dstParent) {
+    std::function<GameObject*(const GameObject&, GameObject*)> copyTree = [&](const GameObject& src,
+                                                                              GameObject* dstParent) {
         // The children as they were: a copy placed under its own original must not copy itself.
         const std::vector<GameObject*> kids = src.children_;
         GameObject* dst = newObject(src.name, dstParent);
@@ -400,7 +404,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         copy->localRot_ = original.rotation();
         copy->localScale_ = original.lossyScale();
     }
-    copy->markMoved();  // poses were written directly; pose caches must see the new objects
+    copy->markMoved(); // poses were written directly; pose caches must see the new objects
     for (auto& [src, dst] : pairs) {
         for (const FieldInfo* f : src->typeInfo().allFields()) {
             if (f->readOnly() || f->name == "enabled") continue;

@@ -27,7 +27,7 @@ struct World::Timer {
     const Component* targetRaw;
     std::string method;
     double due;
-    double period;  // < 0 for a one-shot timer
+    double period; // < 0 for a one-shot timer
     bool cancelled = false;
 };
 

@@ -75,9 +75,12 @@ bool World::sendMessage(GameObject* go, const std::string& method, const std::op
         std::string err;
         std::vector<Value> args;
         if (arg) args.push_back(*arg);
-        if (callMethod(*c, method, args, result, err)) taken = true;
-        else if (!arg && callMethod(*c, method, std::vector<Value>{Value()}, result, err)) taken = true;
-        else logError("SendMessage " + method + " to " + go->path() + ": not called (" + err + ")");
+        if (callMethod(*c, method, args, result, err))
+            taken = true;
+        else if (!arg && callMethod(*c, method, std::vector<Value>{Value()}, result, err))
+            taken = true;
+        else
+            logError("SendMessage " + method + " to " + go->path() + ": not called (" + err + ")");
     }
     if (!taken && requireReceiver) logError("SendMessage " + method + " has no receiver on " + go->path() + "!");
     return taken;
@@ -96,7 +99,8 @@ bool World::broadcastMessage(GameObject* go, const std::string& method, const st
     bool taken = false;
     for (auto& g : all)
         if (g) taken = sendMessage(g.get(), method, arg, false) || taken;
-    if (!taken && requireReceiver) logError("BroadcastMessage " + method + " has no receiver under " + go->path() + "!");
+    if (!taken && requireReceiver)
+        logError("BroadcastMessage " + method + " has no receiver under " + go->path() + "!");
     return taken;
 }
 

@@ -21,8 +21,7 @@ void World::forEachService(void (Service::*hook)()) {
     for (auto& s : services_) ((*s).*hook)();
 }
 
-template <class F>
-void World::forEachLiveComponent(F&& f) {
+template <class F> void World::forEachLiveComponent(F&& f) {
     // Components added during the pass get their first call next time, after they start.
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
@@ -169,7 +168,7 @@ void World::resumeRoutines(WaitKind phase) {
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry* e = routines_[i].get();
         if (e->dead) continue;
-        if (!e->owner) {  // owner destroyed
+        if (!e->owner) { // owner destroyed
             e->dead = true;
             e->h.destroy();
             e->h = {};
@@ -178,23 +177,35 @@ void World::resumeRoutines(WaitKind phase) {
         const RoutineWait& w = e->h.promise().wait;
         bool ready = false;
         switch (w.kind) {
-        case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && fixedSteps_ > w.frame; break;
-        case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-        case WaitKind::NextFrame: ready = phase == WaitKind::Time && frameCount_ > w.frame; break;
-        case WaitKind::Time: ready = phase == WaitKind::Time && frameCount_ > w.frame && time_ + kTimeEps >= w.due; break;
+        case WaitKind::FixedStep:
+            ready = phase == WaitKind::FixedStep && fixedSteps_ > w.frame;
+            break;
+        case WaitKind::EndOfFrame:
+            ready = phase == WaitKind::EndOfFrame;
+            break;
+        case WaitKind::NextFrame:
+            ready = phase == WaitKind::Time && frameCount_ > w.frame;
+            break;
+        case WaitKind::Time:
+            ready = phase == WaitKind::Time && frameCount_ > w.frame && time_ + kTimeEps >= w.due;
+            break;
         case WaitKind::Realtime:
             ready = phase == WaitKind::Time && frameCount_ > w.frame && unscaledTime_ + kTimeEps >= w.due;
             break;
         case WaitKind::Until:
             ready = phase == WaitKind::Time && frameCount_ > w.frame && (!w.predicate || w.predicate());
             break;
-        case WaitKind::Routine: ready = phase == WaitKind::Time && !routineRunning(RoutineId{w.routine}); break;
-        case WaitKind::None: ready = phase == WaitKind::Time; break;
+        case WaitKind::Routine:
+            ready = phase == WaitKind::Time && !routineRunning(RoutineId{w.routine});
+            break;
+        case WaitKind::None:
+            ready = phase == WaitKind::Time;
+            break;
         }
         if (!ready || e->dead) continue;
         e->running = true;
         e->h.resume();
-        e = routines_[i].get();  // the vector may have grown; the entry itself did not move
+        e = routines_[i].get(); // the vector may have grown; the entry itself did not move
         e->running = false;
         if (e->dead || e->h.done()) {
             e->dead = true;
@@ -246,14 +257,16 @@ void World::runTimers() {
         if (!next) break;
         Ref<Component> target = next->target;
         std::string method = next->method;
-        if (next->period > 0) next->due += next->period;
-        else next->cancelled = true;
+        if (next->period > 0)
+            next->due += next->period;
+        else
+            next->cancelled = true;
         (void)nextIdx;
         Value result;
         std::string err;
         if (!callMethod(*target, method, {}, result, err))
-            logError("Trying to Invoke method: " + componentTypeName(*target) + "." + method +
-                     " couldn't be called (" + err + ").");
+            logError("Trying to Invoke method: " + componentTypeName(*target) + "." + method + " couldn't be called (" +
+                     err + ").");
     }
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }

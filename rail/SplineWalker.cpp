@@ -355,14 +355,23 @@ void SplineWalker::setNewNode() {
     e.paths = e.block->getComponentsInChildren<pathNodes>();
     bool entered = false;
     if (e.paths.size() >= 2) {
-        for (pathNodes* p : e.paths) (p->_nodeSwitchMode == OvRotateRailSwitch::SwitchState::GoAhead ? e.ahead : e.turn) = p;
+        for (pathNodes* p : e.paths)
+            (p->_nodeSwitchMode == OvRotateRailSwitch::SwitchState::GoAhead ? e.ahead : e.turn) = p;
         e.rotator = e.block->getComponentInChildren<OvRotateRailSwitch>();
         using Side = bNode::SwitchBlockSwitchSideType;
         switch (e.side ? e.side->switchBlockSwitchSideType : Side::none) {
-        case Side::none: entered = enterCrossing(e); break;
-        case Side::aloneTurn: entered = enterBranchEnd(e, true); break;
-        case Side::aloneStraight: entered = enterBranchEnd(e, false); break;
-        case Side::switchSide: entered = enterSwitchSide(e); break;
+        case Side::none:
+            entered = enterCrossing(e);
+            break;
+        case Side::aloneTurn:
+            entered = enterBranchEnd(e, true);
+            break;
+        case Side::aloneStraight:
+            entered = enterBranchEnd(e, false);
+            break;
+        case Side::switchSide:
+            entered = enterSwitchSide(e);
+            break;
         }
     } else if (e.paths.size() == 1) {
         entered = enterSinglePath(e);
@@ -413,9 +422,12 @@ bool SplineWalker::enterBranchEnd(const BlockEntry& e, bool turn) {
         checkForNodesOrder(other);
     }
     currentPathNode = taken->idx;
-    if (!e.rotator) failEntry(e, "no OvRotateRailSwitch to throw");
-    else if (turn) e.rotator->goTurnSwitch();
-    else e.rotator->goStraightSwitch();
+    if (!e.rotator)
+        failEntry(e, "no OvRotateRailSwitch to throw");
+    else if (turn)
+        e.rotator->goTurnSwitch();
+    else
+        e.rotator->goStraightSwitch();
     const auto state = turn ? OvRotateRailSwitch::SwitchState::GoTurn : OvRotateRailSwitch::SwitchState::GoAhead;
     if (m_updateStationPanel)
         sendToGameController("updateSwitchRotaion",

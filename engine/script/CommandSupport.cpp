@@ -60,7 +60,8 @@ bool splitStatic(const std::string& s, std::string& cls, std::string& member) {
 /// Finds the component named by the front of "Type.member[.more]" on `go`: the longest prefix
 /// that names a component type of the object. `member` gets the rest.
 Component* componentMember(GameObject* go, const std::string& typeMember, std::string& member, Result& fail) {
-    for (std::size_t dot = typeMember.rfind('.'); dot != std::string::npos && dot > 0; dot = typeMember.rfind('.', dot - 1)) {
+    for (std::size_t dot = typeMember.rfind('.'); dot != std::string::npos && dot > 0;
+         dot = typeMember.rfind('.', dot - 1)) {
         std::string type = typeMember.substr(0, dot);
         Component* c = componentOfType(go, type);
         if (!c && bareTypeName(type) != type) c = componentOfType(go, bareTypeName(type));
