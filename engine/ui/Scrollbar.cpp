@@ -58,27 +58,15 @@ void Scrollbar::updateVisuals() {
 void Scrollbar::valueFromPointer(const PointerEventData& e) {
     GameObject* areaObject = &gameObject();
     if (auto* h = handleRect.get(); h && h->gameObject().parent()) areaObject = h->gameObject().parent();
-    auto area = RectTransform::screenRectOf(*areaObject);
-    if (!area) return;
     const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    const float len = horizontal ? area->width : area->height;
+    float at = 0, len = 0;
+    if (!pointerAlong(e, *areaObject, horizontal, at, len)) return;
     const float travel = len * (1 - size_);
     if (travel <= 0) return;
     const float handleLen = len * size_;
-    float t = ((horizontal ? e.position.x - area->x : e.position.y - area->y) - handleLen * 0.5f) / travel;
+    float t = (at - handleLen * 0.5f) / travel;
     if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1 - t;
     setValue(clamp01(t));
 }
-
-void Scrollbar::onPointerDown(PointerEventData& e) {
-    Selectable::onPointerDown(e);
-    if (isActiveAndEnabled() && isInteractable()) valueFromPointer(e);
-}
-
-void Scrollbar::onDrag(PointerEventData& e) {
-    if (isActiveAndEnabled() && isInteractable()) valueFromPointer(e);
-}
-
-void Scrollbar::onInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 } // namespace engine

@@ -1,15 +1,15 @@
 #pragma once
 // A scrollbar: a value 0..1 and a handle of `size` (a fraction of the bar). Pressing or dragging
 // moves the handle's centre to the pointer. A change of value calls onValueChanged.
-#include "engine/ui/Selectable.h"
+#include "engine/ui/PointerDragSelectable.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
 class RectTransform;
 
-class Scrollbar : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-    RR_COMPONENT(Scrollbar, Selectable)
+class Scrollbar : public PointerDragSelectable {
+    RR_COMPONENT(Scrollbar, PointerDragSelectable)
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
@@ -25,13 +25,12 @@ public:
     void setSize(float s);
 
     void onEnable() override;
-    void onPointerDown(PointerEventData& e) override;
-    void onDrag(PointerEventData& e) override;
-    void onInitializePotentialDrag(PointerEventData& e) override;
+
+protected:
+    void valueFromPointer(const PointerEventData& e) override;
 
 private:
     void set(float v, bool notify);
-    void valueFromPointer(const PointerEventData& e);
     void updateVisuals();
     float value_ = 0, size_ = 0.2f;
 };

@@ -101,25 +101,12 @@ void Slider::valueFromPointer(const PointerEventData& e) {
         areaObject = h->gameObject().parent();
     else if (auto* f = fillRect.get(); f && f->gameObject().parent())
         areaObject = f->gameObject().parent();
-    auto area = RectTransform::screenRectOf(*areaObject);
-    if (!area) return;
     const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    const float len = horizontal ? area->width : area->height;
-    if (len <= 0) return;
-    float t = horizontal ? (e.position.x - area->x) / len : (e.position.y - area->y) / len;
+    float at = 0, len = 0;
+    if (!pointerAlong(e, *areaObject, horizontal, at, len) || len <= 0) return;
+    float t = at / len;
     if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1 - t;
     setNormalizedValue(clamp01(t));
 }
-
-void Slider::onPointerDown(PointerEventData& e) {
-    Selectable::onPointerDown(e);
-    if (isActiveAndEnabled() && isInteractable()) valueFromPointer(e);
-}
-
-void Slider::onDrag(PointerEventData& e) {
-    if (isActiveAndEnabled() && isInteractable()) valueFromPointer(e);
-}
-
-void Slider::onInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 } // namespace engine

@@ -4,15 +4,15 @@
 // area, else the slider's own rect). A change of value, from the pointer or from code, calls
 // onValueChanged; its bindings without an argument get none (the handler reads the slider),
 // code listeners get the new value.
-#include "engine/ui/Selectable.h"
+#include "engine/ui/PointerDragSelectable.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
 class RectTransform;
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-    RR_COMPONENT(Slider, Selectable)
+class Slider : public PointerDragSelectable {
+    RR_COMPONENT(Slider, PointerDragSelectable)
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
@@ -37,14 +37,13 @@ public:
 
     void awake() override;
     void onEnable() override;
-    void onPointerDown(PointerEventData& e) override;
-    void onDrag(PointerEventData& e) override;
-    void onInitializePotentialDrag(PointerEventData& e) override;
+
+protected:
+    void valueFromPointer(const PointerEventData& e) override;
 
 private:
     float clampValue(float v) const;
     void set(float v, bool notify);
-    void valueFromPointer(const PointerEventData& e);
     void updateVisuals();
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
