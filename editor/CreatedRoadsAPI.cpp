@@ -1,6 +1,5 @@
 #include "editor/CreatedRoadsAPI.h"
 
-#include <array>
 #include <utility>
 
 #include "editor/CommonStaticData.h"
@@ -13,39 +12,38 @@ namespace {
 
 bool isSideFileType(Type t) { return int32_t(t) >= 0 && int32_t(t) <= 3; }
 
-const char* extraComponentPrefix(Type t) {
-    switch (t) {
-    case Type::RedAndYellowRaceTrack:
-        return CreatedRoadsAPI::namePrefixExtraComponentOnRedAndYellowRaceTrack;
-    case Type::SimpleCityRoad:
-        return CreatedRoadsAPI::namePrefixExtraComponentOnSimpleCityRoad;
-    case Type::HQDRoad:
-        return CreatedRoadsAPI::namePrefixExtraComponentOnHQDRoad;
-    case Type::KartTrack:
-        return CreatedRoadsAPI::namePrefixExtraComponentOnKartTrack;
-    default:
-        return "";
-    }
+/// Each track type's name and file-name prefixes, in the enum's order (`Null` has none). The
+/// city road's extra-component file is only ever deleted; the rail-and-road type has no side files.
+struct TypePrefixes {
+    Type type;
+    const char* name;
+    const char* data;     ///< data file
+    const char* extra;    ///< extra-component file
+    const char* carStart; ///< car starting-point file
+};
+constexpr TypePrefixes kTypes[] = {
+    {Type::RedAndYellowRaceTrack, "RedAndYellowRaceTrack", CreatedRoadsAPI::namePrefixRaceTrack,
+     CreatedRoadsAPI::namePrefixExtraComponentOnRedAndYellowRaceTrack,
+     CreatedRoadsAPI::namePrefixCarStartingPointRaceTrak},
+    {Type::SimpleCityRoad, "SimpleCityRoad", CreatedRoadsAPI::namePrefixSimpleCityRoad,
+     CreatedRoadsAPI::namePrefixExtraComponentOnSimpleCityRoad,
+     CreatedRoadsAPI::namePrefixCarStartingPointSimpleCityRoad},
+    {Type::HQDRoad, "HQDRoad", CreatedRoadsAPI::namePrefixHQDRoad, CreatedRoadsAPI::namePrefixExtraComponentOnHQDRoad,
+     CreatedRoadsAPI::namePrefixCarStartingPointHQDRoad},
+    {Type::KartTrack, "KartTrack", CreatedRoadsAPI::namePrefixKartTrack,
+     CreatedRoadsAPI::namePrefixExtraComponentOnKartTrack, CreatedRoadsAPI::namePrefixCarStartingPointKartTrack},
+    {Type::RailAndRoad, "RailAndRoad", CreatedRoadsAPI::namePrefixRailAndRoad, "", ""},
+};
+
+/// The table row of a type; nullptr for `Null` and values outside the enum.
+const TypePrefixes* prefixesOf(Type t) {
+    for (const TypePrefixes& row : kTypes)
+        if (row.type == t) return &row;
+    return nullptr;
 }
 
-const char* carStartingPointPrefix(Type t) {
-    switch (t) {
-    case Type::RedAndYellowRaceTrack:
-        return CreatedRoadsAPI::namePrefixCarStartingPointRaceTrak;
-    case Type::SimpleCityRoad:
-        return CreatedRoadsAPI::namePrefixCarStartingPointSimpleCityRoad;
-    case Type::HQDRoad:
-        return CreatedRoadsAPI::namePrefixCarStartingPointHQDRoad;
-    case Type::KartTrack:
-        return CreatedRoadsAPI::namePrefixCarStartingPointKartTrack;
-    default:
-        return "";
-    }
-}
-
-constexpr std::array<const char*, 5> kAllDataPrefixes = {
-    CreatedRoadsAPI::namePrefixRaceTrack, CreatedRoadsAPI::namePrefixSimpleCityRoad, CreatedRoadsAPI::namePrefixHQDRoad,
-    CreatedRoadsAPI::namePrefixKartTrack, CreatedRoadsAPI::namePrefixRailAndRoad};
+const char* extraComponentPrefix(Type t) { return isSideFileType(t) ? prefixesOf(t)->extra : ""; }
+const char* carStartingPointPrefix(Type t) { return isSideFileType(t) ? prefixesOf(t)->carStart : ""; }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -63,8 +61,8 @@ std::vector<std::string> listedNames() {
 }
 
 bool hasAnyDataPrefix(const std::string& name) {
-    for (const char* p : kAllDataPrefixes)
-        if (contains(name, p)) return true;
+    for (const TypePrefixes& row : kTypes)
+        if (contains(name, row.data)) return true;
     return false;
 }
 
@@ -138,26 +136,14 @@ std::optional<std::string> bareOrLog(const std::string& fullName, const char* op
 // ---------------------------------------------------------------- helpers
 
 std::string CreatedRoadsAPI::typeName(TrackTypeAPI type) {
-    switch (type) {
-    case Type::RedAndYellowRaceTrack:
-        return "RedAndYellowRaceTrack";
-    case Type::SimpleCityRoad:
-        return "SimpleCityRoad";
-    case Type::HQDRoad:
-        return "HQDRoad";
-    case Type::KartTrack:
-        return "KartTrack";
-    case Type::RailAndRoad:
-        return "RailAndRoad";
-    case Type::Null:
-        return "Null";
-    }
+    if (const TypePrefixes* row = prefixesOf(type)) return row->name;
+    if (type == Type::Null) return "Null";
     return std::to_string(int32_t(type));
 }
 
 std::string CreatedRoadsAPI::dataFilePrefix(TrackTypeAPI type) {
-    int32_t t = int32_t(type);
-    return t >= 0 && t <= 4 ? kAllDataPrefixes[std::size_t(t)] : "";
+    const TypePrefixes* row = prefixesOf(type);
+    return row ? row->data : "";
 }
 
 std::optional<std::string> CreatedRoadsAPI::bareNameOf(const std::string& fullName) {
@@ -396,11 +382,10 @@ void CreatedRoadsAPI::deleteCompleteTracksFiles(TrackTypeAPI type, const std::st
 
 CreatedRoadsAPI::TrackTypeAPI CreatedRoadsAPI::getTrackTypeBasedOnPrefixName(const std::string& prefix,
                                                                              bool isWithUnderscoreSign) {
-    for (Type t :
-         {Type::HQDRoad, Type::KartTrack, Type::RedAndYellowRaceTrack, Type::SimpleCityRoad, Type::RailAndRoad}) {
-        std::string p = dataFilePrefix(t);
+    for (const TypePrefixes& row : kTypes) {
+        std::string p = row.data;
         if (!isWithUnderscoreSign) p.pop_back();
-        if (prefix == p) return t;
+        if (prefix == p) return row.type;
     }
     return Type::Null;
 }
