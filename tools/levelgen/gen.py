@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes the career content from the tables in this folder: the scene "Level1"
+(content/scenes/Level1.json) and the locomotive templates (content/templates/Trains/).
+
+    gen.py [CONTENT_DIR]          write the files (default: the repository's content/)
+    gen.py --check [CONTENT_DIR]  exit 1 when a committed file differs from what would be written
+
+Change a level, a train or the HUD here, run gen.py, and commit its output with the change."""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import jsonfmt  # noqa: E402
+import trains  # noqa: E402
+
+
+def outputs():
+    files = {}
+    for i in range(len(trains.TRAINS)):
+        files["templates/Trains/Train%d.json" % i] = jsonfmt.dumps(trains.train_template(i))
+    try:
+        import level1
+    except ImportError:
+        level1 = None
+    if level1:
+        files["scenes/Level1.json"] = jsonfmt.dumps(level1.scene())
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    content = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+    stale = []
+    for rel, text in sorted(outputs().items()):
+        path = os.path.join(content, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        if check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", rel)
+    if stale:
+        for rel in stale:
+            print("out of date: content/%s (run tools/levelgen/gen.py and commit its output)" % rel)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
