@@ -10,7 +10,7 @@ endif
 PACKAGES := build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev \
   libgmock-dev libbenchmark-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri \
   libegl1 libegl-mesa0 \
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth python3
 
 .PHONY: all deps build test play bench sanitize clean format
 
