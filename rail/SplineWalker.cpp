@@ -66,13 +66,14 @@ constexpr float kApproachSpeed = 10.0f; // speed on entering a station or a rail
 // The level controller of the career scene, reached by reflection: the career subsystem
 // publishes it in the static field `Gameplay_Script_Handler.gsh`.
 engine::Component* levelController() {
-    const engine::TypeInfo* t = engine::types::find("Gameplay_Script_Handler");
+    const std::string& type = SplineWalker::levelControllerType;
+    const engine::TypeInfo* t = engine::types::find(type);
     const engine::FieldInfo* f = t ? t->staticField("gsh") : nullptr;
     if (!f) return nullptr;
     engine::Value v = f->get(nullptr);
     if (v.is<engine::Value::ComponentRef>()) return v.as<engine::Value::ComponentRef>().get();
     if (v.is<engine::Value::ObjectRef>())
-        if (GameObject* g = v.as<engine::Value::ObjectRef>().get()) return g->getComponent("Gameplay_Script_Handler");
+        if (GameObject* g = v.as<engine::Value::ObjectRef>().get()) return g->getComponent(type);
     return nullptr;
 }
 

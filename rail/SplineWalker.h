@@ -57,6 +57,10 @@ public:
     Ref newPathNodeGO;
     Ref _gameController;
 
+    /// The registered type of the level controller read by reflection (its static `gsh`, its
+    /// `pathN` and `displaySpeed`); tests name a stand-in of their own here.
+    static inline std::string levelControllerType = "Gameplay_Script_Handler";
+
     void awake() override;
     void start() override;
     void fixedUpdate() override;

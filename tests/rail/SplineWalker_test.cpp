@@ -97,31 +97,40 @@ TEST(SplineWalkerStart, WithoutALevelControllerTheBlockUnderTheLocomotiveGivesTh
     }
 }
 
-#if !__has_include("career/Gameplay_Script_Handler.h")
-// Until the career subsystem brings the real level controller, a stand-in of the same name gives
-// the walker what it reads by reflection: the static `gsh`, the start path `pathN`, `displaySpeed`.
-class Gameplay_Script_Handler : public Component {
-    RR_COMPONENT(Gameplay_Script_Handler, Component)
+// A stand-in level controller of the test's own, so the test does not depend on the career
+// subsystem: it offers what the walker reads by reflection (the static `gsh`, the start path
+// `pathN`, `displaySpeed`).
+class StandInLevelController : public Component {
+    RR_COMPONENT(StandInLevelController, Component)
 public:
-    static inline Ref<Gameplay_Script_Handler> gsh;
+    static inline Ref<StandInLevelController> gsh;
     Ref<pathNodes> pathN;
     std::vector<float> shown;
     void displaySpeed(float s) { shown.push_back(s); }
 };
-void Gameplay_Script_Handler::bind(Binder<Gameplay_Script_Handler>& b) {
-    b.staticField("gsh", &Gameplay_Script_Handler::gsh)
-        .field("pathN", &Gameplay_Script_Handler::pathN)
-        .method("displaySpeed", &Gameplay_Script_Handler::displaySpeed);
+void StandInLevelController::bind(Binder<StandInLevelController>& b) {
+    b.staticField("gsh", &StandInLevelController::gsh)
+        .field("pathN", &StandInLevelController::pathN)
+        .method("displaySpeed", &StandInLevelController::displaySpeed);
 }
-RR_REGISTER(Gameplay_Script_Handler)
+RR_REGISTER(StandInLevelController)
 
 TEST(SplineWalkerStart, TheLevelControllerGivesTheStartPathAndSeesThePlayersSpeed) {
+    // The walker reads the stand-in for this test only, whatever happens in it.
+    struct UseStandIn {
+        std::string real = SplineWalker::levelControllerType;
+        UseStandIn() { SplineWalker::levelControllerType = "StandInLevelController"; }
+        ~UseStandIn() {
+            SplineWalker::levelControllerType = real;
+            StandInLevelController::gsh = nullptr;
+        }
+    } useStandIn;
     RailWorld r;
     r.straight("railBlock_0", {0, 0, 0}, {0, 0, 20}); // nearest to the locomotive, but not its path
     pathNodes* level = r.straight("railBlock_1", {30, 0, 0}, {30, 0, 20});
-    auto* gsh = r.w.createObject("GameplayController")->addComponent<Gameplay_Script_Handler>();
+    auto* gsh = r.w.createObject("GameplayController")->addComponent<StandInLevelController>();
     gsh->pathN = level;
-    Gameplay_Script_Handler::gsh = gsh;
+    StandInLevelController::gsh = gsh;
     SplineWalker* player = r.car("trainLocomotor_0", {30, 0, 7.5f}, {30, 0, 10}, 3);
     player->gameObject().tag = "Player";
     SplineWalker* other = r.car("trainLocomotor_1", {0, 0, 2.5f}, {0, 0, 10}, 5);
@@ -134,9 +143,7 @@ TEST(SplineWalkerStart, TheLevelControllerGivesTheStartPathAndSeesThePlayersSpee
     ASSERT_FALSE(gsh->shown.empty());
     EXPECT_EQ(gsh->shown.size(), std::size_t(r.w.fixedStepCount())); // the player's steps only
     EXPECT_FLOAT_EQ(gsh->shown.back(), 3.0f);
-    Gameplay_Script_Handler::gsh = nullptr;
 }
-#endif
 
 // ---------------------------------------------------------------- walking
 
