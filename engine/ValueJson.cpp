@@ -1,9 +1,12 @@
 #include "engine/ValueJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/Object.h"
 
@@ -335,6 +338,143 @@ std::string jsonPathKey(const std::string& base, const std::string& key) {
 }
 
 std::string jsonPathIndex(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
+
+// ---------------------------------------------------------------- reading text
+
+namespace {
+
+/// Builds the value from parser events, keeping the open arrays and objects on a stack of its
+/// own (so depth costs no native stack) and the key being read at each level (for the path of
+/// a failure).
+class DomBuilder final : public nlohmann::json_sax<json> {
+public:
+    DomBuilder(json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool v) override { return put(v); }
+    bool number_integer(number_integer_t v) override { return put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return put(v); }
+    bool string(string_t& v) override { return put(std::move(v)); }
+    bool binary(binary_t& v) override { return put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool key(string_t& k) override {
+        open_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        std::string what = ex.what();
+        if (what.rfind("[json.exception.", 0) == 0)
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        reason = what;
+        errorAt = position;
+        return false;
+    }
+
+    /// The JSON path of the value being read when the parse stopped.
+    std::string path() const {
+        std::string out;
+        for (const Level& l : open_) {
+            if (l.node->is_object()) {
+                if (l.key) out = jsonPathKey(out, *l.key);
+            } else {
+                // The element being read: the open child when one is open, else the next one.
+                std::size_t n = l.node->size();
+                out = jsonPathIndex(out, &l == &open_.back() || n == 0 ? n : n - 1);
+            }
+        }
+        return out;
+    }
+
+    std::string reason;
+    std::optional<std::size_t> errorAt;  ///< byte offset, for errors the parser reports
+
+private:
+    struct Level {
+        json* node;
+        std::optional<std::string> key;  ///< objects: the key whose value is being read
+    };
+
+    /// Places a value where the parser stands: the root, the next array element or the value of
+    /// the current key (a repeated key keeps its last value).
+    json* place(json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Level& top = open_.back();
+        if (top.node->is_array()) {
+            top.node->push_back(std::move(v));
+            return &top.node->back();
+        }
+        json& slot = (*top.node)[*top.key];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool put(json&& v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json&& container) {
+        if (int(open_.size()) >= maxDepth_) {
+            reason = "arrays and objects nest deeper than " + std::to_string(maxDepth_) + " levels";
+            return false;
+        }
+        json* node = place(std::move(container));
+        open_.push_back({node, std::nullopt});
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    int maxDepth_;
+    std::vector<Level> open_;
+};
+
+/// "line L, column C" of a byte offset (columns count bytes, from 1).
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+/// A long path (deep nesting) keeps its start, where a reader can find it.
+std::string shortenedPath(std::string path) {
+    constexpr std::size_t kMax = 160;
+    if (path.size() > kMax) path = path.substr(0, kMax) + "...";
+    return path;
+}
+
+} // namespace
+
+bool parseJsonText(std::string_view text, json& out, std::string& err, std::string* where, bool comments,
+                   int maxDepth) {
+    json root;
+    DomBuilder dom(root, maxDepth);
+    bool ok = json::sax_parse(text, &dom, json::input_format_t::json, /*strict=*/true, comments);
+    if (ok) {
+        out = std::move(root);
+        return true;
+    }
+    err = dom.reason.empty() ? std::string("invalid JSON") : dom.reason;
+    // Syntax errors name their line and column already; the others get them here.
+    if (dom.errorAt && err.find(" at line ") == std::string::npos) err += " at " + lineAndColumn(text, *dom.errorAt);
+    std::string path = shortenedPath(dom.path());
+    if (where) *where = path;
+    else if (!path.empty()) err = path + ": " + err;
+    return false;
+}
 
 bool valueFromJson(const json& j, const TypeDesc& t, const JsonRefContext& ctx, Value& out, std::string& err,
                    std::string* where) {

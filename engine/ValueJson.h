@@ -4,12 +4,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Reflect.h"
 
 namespace engine {
+
+/// The deepest nesting of arrays and objects a JSON read accepts: far beyond any real scene or
+/// script value, and shallow enough that code walking a value recursively stays off the end of
+/// the stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+/// Parses JSON text (`//` and `/* */` comments allowed with `comments`). On failure false, with
+/// the reason and where it stands in `err` ("number overflow parsing '1e400' at line 3, column
+/// 17") and the JSON path of the value being read in `where` ("objects[0].position[0]", empty at
+/// the top). Numbers too large for a double and nesting deeper than `maxDepth` fail like any
+/// syntax error; nothing throws.
+bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& err, std::string* where = nullptr,
+                   bool comments = true, int maxDepth = kMaxJsonDepth);
 
 struct JsonRefContext {
     /// Resolves "/A/B" (absolute), "~/B" (relative to the template root) and, with
