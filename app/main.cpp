@@ -70,8 +70,11 @@ int main(int argc, char** argv) {
                 opts.script = v;
             else if (a == "--scene")
                 opts.scene = v;
-            else if (a == "--data-dir")
+            else if (a == "--data-dir") {
+                // An empty value would quietly fall back to the player's real data folder.
+                if (v.empty()) return badUsage("--data-dir needs a folder name, not an empty value");
                 opts.dataDir = v;
+            }
             else if (a == "--screenshot-dir")
                 opts.screenshotDir = v;
             else {

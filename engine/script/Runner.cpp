@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -110,9 +111,12 @@ bool tokenize(std::string_view sv, std::vector<Token>& out, std::string& err) {
                 return false;
             }
             std::string src(line.substr(i, end - i));
-            auto j = nlohmann::json::parse(src, nullptr, false);
-            if (j.is_discarded()) {
-                err = "malformed JSON at column " + std::to_string(i + 1) + ": " + src;
+            nlohmann::json j;
+            std::string why, where; // a token is short: its column says enough without the path
+            if (!parseJsonText(src, j, why, &where, /*comments=*/false)) {
+                constexpr std::size_t kShown = 80;
+                err = "malformed JSON at column " + std::to_string(i + 1) + " (" + why +
+                      "): " + (src.size() > kShown ? src.substr(0, kShown) + "..." : src);
                 return false;
             }
             if (end < line.size() && !isSpace(line[end])) {
@@ -223,6 +227,12 @@ void Runner::prepare(const std::string& command) {
 
 int Runner::runFile(const std::filesystem::path& file) {
     std::ostream& err = opts_.err ? *opts_.err : std::cerr;
+    // A directory opens as an empty stream here, which would read as a script with no lines.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        err << file.string() << ": is a directory, not a script file\n";
+        return int(Status::Error);
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         err << file.string() << ": cannot read the script\n";
@@ -261,7 +271,8 @@ int Runner::runSource(const std::string& source, const std::filesystem::path& di
             prepare(word == "expect" && tokens.size() > 1 ? tokens[1].text : word);
             Context ctx{world_,
                         dir,
-                        std::vector<Token>(tokens.begin() + 1, tokens.end()),
+                        std::vector<Token>(std::make_move_iterator(tokens.begin() + 1),
+                                           std::make_move_iterator(tokens.end())),
                         opts_.windowMode,
                         line,
                         opts_.screenshotDir,

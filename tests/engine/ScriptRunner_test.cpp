@@ -97,6 +97,22 @@ TEST(ScriptTokenizer, RejectsMalformedJsonTokens) {
     }
 }
 
+TEST(ScriptTokenizer, RefusesTokensNestedBeyondTheLimitWithAShortReason) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& line : {"set-static A.b " + deep, "call-static A.f 1 {\"x\": " + deep + "}",
+                                    "expect get /A P.x == " + deep}) {
+        std::vector<Token> toks;
+        std::string err;
+        EXPECT_FALSE(tokenize(line, toks, err));
+        EXPECT_NE(err.find("nest deeper than"), std::string::npos) << err.substr(0, 300);
+        EXPECT_LT(err.size(), 400u) << "the token is not repeated whole";
+    }
+    std::vector<Token> toks;
+    std::string err;
+    const std::string limit = std::string(engine::kMaxJsonDepth, '[') + std::string(engine::kMaxJsonDepth, ']');
+    EXPECT_TRUE(tokenize("set-static A.b " + limit, toks, err)) << err;
+}
+
 TEST(ScriptCommands, EveryLanguageCommandIsRegisteredOrNotAvailableYet) {
     registerBuiltinCommands();
     engine::World world;
@@ -305,6 +321,30 @@ TEST_F(ScriptRun, HelpVersionAndBadOptions) {
     RunResult missing = exec("--headless --script");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("--script needs a value"), std::string::npos) << missing.err;
+}
+
+TEST_F(ScriptRun, RefusesAScriptFolderAndAnEmptyDataFolder) {
+    fs::create_directories(dir_ / "scripts");
+    std::ofstream(dir_ / "ok.rrs") << "prefs set int k 1\n";
+    const std::string script = "'" + (dir_ / "ok.rrs").string() + "'";
+    const std::string data = "'" + (dir_ / "data").string() + "'";
+    struct Case {
+        std::string args;
+        const char* inStderr;
+    };
+    const Case cases[] = {
+        {"--headless --script '" + (dir_ / "scripts").string() + "' --data-dir " + data, "is a directory"},
+        {"--headless --script " + script + " --data-dir ''", "--data-dir needs a folder name"},
+        {"--headless --script " + script + " --data-dir=", "--data-dir needs a folder name"},
+    };
+    // With HOME pointing here, a fall-back to the usual data folder would show as a new folder.
+    const fs::path home = dir_ / "home";
+    for (const auto& c : cases) {
+        RunResult r = exec(c.args, "-u RAILRUN_DATA_DIR -u XDG_DATA_HOME HOME='" + home.string() + "'");
+        EXPECT_EQ(r.code, 2) << c.args << "\nstderr: " << r.err;
+        EXPECT_NE(r.err.find(c.inStderr), std::string::npos) << c.args << "\nstderr: " << r.err;
+        EXPECT_FALSE(fs::exists(home)) << c.args;
+    }
 }
 
 TEST_F(ScriptRun, HeadlessWithoutAScriptRunsItsSecondsAndExits) {
