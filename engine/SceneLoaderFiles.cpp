@@ -140,8 +140,9 @@ std::shared_ptr<Texture> loadPng(const std::filesystem::path& file, std::string&
         std::vector<uint8_t> bytes;
         if (!readBytes(file, bytes, err)) return nullptr;
         auto p = std::make_shared<Pixels>();
-        if (!decodePng(bytes, p->width, p->height, p->rgba)) {
-            err = file.string() + ": not a readable PNG image";
+        std::string why;
+        if (!decodePng(bytes, p->width, p->height, p->rgba, &why)) {
+            err = file.string() + " " + why;
             return nullptr;
         }
         px = p;
