@@ -195,8 +195,9 @@ engine::TextureRef CommonStaticData::getTextureFromFile(const std::string& _file
     auto bytes = readBytes(name, "getTextureFromFile");
     if (!bytes) return nullptr;
     auto tex = std::make_shared<engine::Texture>();
-    if (!engine::decodePng(*bytes, tex->width, tex->height, tex->rgba)) {
-        engine::logError("CommonStaticData.getTextureFromFile: \"" + name + "\" is not a PNG image");
+    std::string why;
+    if (!engine::decodePng(*bytes, tex->width, tex->height, tex->rgba, &why)) {
+        engine::logError("CommonStaticData.getTextureFromFile: \"" + name + "\" " + why);
         return nullptr;
     }
     tex->name = name;

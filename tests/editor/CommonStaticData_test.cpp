@@ -182,7 +182,7 @@ TEST_F(StorageTest, BytesThatAreNotAPngReadAsNoImage) {
     std::string sig = "\x89PNG\r\n\x1a\n"; // a signature and nothing after it
     put("RailAndRoad_cut.png", sig + "garbage");
     EXPECT_EQ(CS::getTextureFromFile("RailAndRoad_cut"), nullptr);
-    EXPECT_TRUE(loggedContaining("not a PNG"));
+    EXPECT_TRUE(loggedContaining("\"RailAndRoad_cut.png\" is a damaged PNG image"));
 
     CS::saveTexure("RailAndRoad_bad", engine::TextureRef{});
     auto wrongSize = std::make_shared<engine::Texture>();
