@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -322,6 +324,78 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreDamageTest,
                                                       io.write("\x00\x00\x7f\x00", 4);
                                                   }}),
                          [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+// A healthy store in a folder or file the player may not write: its values are read, it is
+// reported as read-only (never as damaged), nothing on disk changes, and writes stay in memory.
+// Root may write anything, so the store is opened by a child running as an unprivileged user.
+TEST_F(StoreTest, AReadOnlyStoreIsReadNotMovedAside) {
+    struct Case {
+        const char* name;
+        mode_t folderMode, fileMode;
+        bool userOwnsFolder, userOwnsFile;
+    };
+    const Case cases[] = {
+        {"read-only folder and file", 0555, 0444, false, false},
+        {"read-only folder, writable file", 0555, 0644, false, true},
+        {"writable folder, read-only file", 0755, 0444, true, false},
+    };
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (geteuid() != 0 && (c.userOwnsFolder || c.userOwnsFile)) continue; // needs chown
+        const fs::path folder = dir_ / "ro";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path db = folder / "prefs.db";
+        {
+            Store s(db);
+            s.setInt("coins", 5);
+            s.setString("name", "bob");
+        }
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(chown(folder.c_str(), c.userOwnsFolder ? nobody : 0, c.userOwnsFolder ? nobody : 0), 0);
+            ASSERT_EQ(chown(db.c_str(), c.userOwnsFile ? nobody : 0, c.userOwnsFile ? nobody : 0), 0);
+        }
+        ASSERT_EQ(chmod(db.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        const std::string before = readFile(db);
+        errorLines();
+
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (root && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+                         setresuid(nobody, nobody, nobody) != 0))
+                _exit(10);
+            Store s(db);
+            auto errors = errorLines();
+            if (s.getInt("coins") != 5 || s.getString("name") != "bob") _exit(11);
+            if (errors.size() != 1 || errors[0].find("is read-only") == std::string::npos ||
+                errors[0].find("damaged") != std::string::npos) {
+                for (auto& e : errors) fprintf(stderr, "%s\n", e.c_str());
+                _exit(12);
+            }
+            s.setInt("coins", 7);
+            if (s.getInt("coins") != 7 || s.persistent()) _exit(13);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 values not read, 12 log, 13 writes";
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        EXPECT_EQ(readFile(db), before);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (c.folderMode & 0200 ? names : std::vector<std::string>{"prefs.db"}));
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](auto& n) { return n.find("damaged") != std::string::npos; }),
+                  0);
+    }
+}
 
 // While another connection holds the write lock, writes fail: the cache keeps the values, the
 // failure is logged once, and the next write that gets through saves everything pending.

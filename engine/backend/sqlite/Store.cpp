@@ -45,6 +45,19 @@ bool isPassing(int code) {
     }
 }
 
+// Answers that mean the file or its folder cannot be written (a read-only folder, file or file
+// system), not that the file is damaged.
+bool isReadOnlyAnswer(int code) {
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string timestamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
@@ -113,6 +126,12 @@ struct Store::Db {
 
     /// Opens, checks and prepares the database, and reads every row into `cache`.
     int open(std::unordered_map<std::string, PrefValue>& cache);
+    /// Opens the file only to read it (a read-only folder or file): checks it and reads every
+    /// row into `cache`. A database in WAL mode whose companions cannot be created is read as
+    /// it stands in the main file.
+    int openToRead(std::unordered_map<std::string, PrefValue>& cache);
+    /// PRAGMA integrity_check: SQLITE_CORRUPT with the verdict in lastError when it fails.
+    int check();
     int load(std::unordered_map<std::string, PrefValue>& cache);
 
     /// Writes one key's cached state (a missing key is deleted) in its own transaction.
@@ -120,6 +139,27 @@ struct Store::Db {
     /// Writes everything pending in one transaction.
     int flush(const std::unordered_map<std::string, PrefValue>& cache);
 };
+
+int Store::Db::check() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = prepare("PRAGMA integrity_check", &stmt);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        verdict = text ? text : "";
+        rc = sqlite3_step(stmt); // a second row means more than one problem
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return rc;
+    if (verdict != "ok" || rc == SQLITE_ROW) {
+        lastError = "integrity check failed: " + verdict;
+        return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
 
 int Store::Db::open(std::unordered_map<std::string, PrefValue>& cache) {
     int rc = sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -129,24 +169,14 @@ int Store::Db::open(std::unordered_map<std::string, PrefValue>& cache) {
     // Until the file passes its checks, closing must not checkpoint the WAL into it (nor
     // delete the WAL): a damaged set is moved aside exactly as found.
     sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite falls back to reading a file it may not write; the caller reads it as read-only.
+    if (sqlite3_db_readonly(conn, "main") == 1) {
+        lastError = "the file is read-only";
+        return SQLITE_READONLY;
+    }
 
     // Check before anything writes to the file: a damaged one is moved aside untouched.
-    sqlite3_stmt* check = nullptr;
-    if ((rc = prepare("PRAGMA integrity_check", &check)) != SQLITE_OK) return rc;
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text ? text : "";
-        rc = sqlite3_step(check); // a second row means more than one problem
-    }
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
-    sqlite3_finalize(check);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return rc;
-    if (verdict != "ok" || rc == SQLITE_ROW) {
-        lastError = "integrity check failed: " + verdict;
-        return SQLITE_CORRUPT;
-    }
+    if ((rc = check()) != SQLITE_OK) return rc;
 
     // journal_mode answers with the mode in force; anything but WAL (a file system without
     // shared memory) still commits safely with a rollback journal.
@@ -170,6 +200,26 @@ int Store::Db::open(std::unordered_map<std::string, PrefValue>& cache) {
         (rc = prepare("ROLLBACK", &rollback)))
         return rc;
     return load(cache);
+}
+
+int Store::Db::openToRead(std::unordered_map<std::string, PrefValue>& cache) {
+    // First as it is (with its WAL, when the companions exist or can be made), then, when the
+    // folder allows neither, the main file alone as an unchanging image.
+    for (const std::string& uri : {"file:" + file.string() + "?mode=ro", "file:" + file.string() + "?immutable=1"}) {
+        sqlite3_close(conn);
+        conn = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &conn, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(conn, 1);
+            sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+            rc = check();
+            if (rc == SQLITE_OK) return load(cache);
+        } else {
+            fail(rc);
+        }
+        if (!isReadOnlyAnswer(rc)) return rc;
+    }
+    return SQLITE_CANTOPEN;
 }
 
 int Store::Db::load(std::unordered_map<std::string, PrefValue>& cache) {
@@ -277,11 +327,25 @@ Store::Store(const fs::path& dbFile) {
         return;
     }
     std::string why = db->lastError;
+    if (isReadOnlyAnswer(rc) && fs::is_regular_file(dbFile, ec)) {
+        // A healthy file in a folder (or on a disk) that cannot be written: its values are read,
+        // and changes live in memory for this session.
+        cache_.clear();
+        rc = db->openToRead(cache_);
+        if (rc == SQLITE_OK) {
+            logError("store: " + dbFile.string() + " is read-only (" + why +
+                     "); read its values, changes this session are not saved");
+            return;
+        }
+        cache_.clear();
+        why = db->lastError;
+    }
     db.reset(); // close before moving the files
 
-    // Only a regular file that is there is treated as damaged; anything else (a missing
-    // folder, a directory in the way, a passing condition) is reported and left alone.
-    if (isPassing(rc) || !fs::is_regular_file(dbFile, ec)) {
+    // Only a regular file that is there, and that could be read, is treated as damaged;
+    // anything else (a missing folder, a directory in the way, a passing condition, a file
+    // that cannot even be read) is reported and left alone.
+    if (isPassing(rc) || isReadOnlyAnswer(rc) || !fs::is_regular_file(dbFile, ec)) {
         logError("store: cannot open " + dbFile.string() + " (" + why + "); running without saving this session");
         return;
     }
