@@ -1,0 +1,27 @@
+#include "environment/Lightson.h"
+
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+void Lightson::bind(engine::Binder<Lightson>& b) {
+    b.field("_lightsonimage", &Lightson::_lightsonimage)
+        .field("_lightsoffimage", &Lightson::_lightsoffimage)
+        .field("_islights_On", &Lightson::_islights_On)
+        .field("_Onoffbutton", &Lightson::_Onoffbutton)
+        .method("lights_onoff", &Lightson::lights_onoff);
+}
+RR_REGISTER(Lightson)
+
+void Lightson::start() {
+    // The "on" picture whatever _islights_On holds.
+    if (engine::Button* button = _Onoffbutton.get()) button->targetGraphic = _lightsonimage.get();
+}
+
+void Lightson::lights_onoff() {
+    if (engine::Button* button = _Onoffbutton.get())
+        button->targetGraphic = _islights_On ? _lightsoffimage.get() : _lightsonimage.get();
+    _islights_On = !_islights_On;
+    if (engine::GameObject* head = world().findWithTag("HeadLight"))
+        if (engine::GameObject* beam = head->child(0)) beam->setActive(_islights_On);
+}
