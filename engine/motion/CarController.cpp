@@ -56,10 +56,11 @@ void CarController::stopNow() {
 void CarController::readKeyboard() {
     const Input* in = world().service<Input>();
     if (!in) return;
-    auto key = [&](const char* k) { return in->getKey(k) ? 1.0f : 0.0f; };
-    const float t = key("up") - key("down");
-    const float s = key("right") - key("left");
-    const float b = key("space");
+    // Arrows or WASD.
+    auto key = [&](const char* k, const char* alt) { return in->getKey(k) || in->getKey(alt) ? 1.0f : 0.0f; };
+    const float t = key("up", "w") - key("down", "s");
+    const float s = key("right", "d") - key("left", "a");
+    const float b = in->getKey("space") ? 1.0f : 0.0f;
     // Keys drive while held; letting go of the last one hands the pedals back, released.
     const bool held = t != 0 || s != 0 || b != 0;
     if (held || keyboardDriving_) {

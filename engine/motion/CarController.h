@@ -1,6 +1,6 @@
 #pragma once
 // An arcade truck. Throttle, brake and steer inputs (−1..1) come from the game's on-screen
-// pedals and wheel (setThrottle/setBrake/setSteer) or, with `useKeyboard`, the arrow keys. Each
+// pedals and wheel (setThrottle/setBrake/setSteer) or, with `useKeyboard`, the arrow keys or WASD. Each
 // fixed step the speed eases toward the throttle's share of maxSpeed, the truck turns in
 // proportion to its speed, stops dead against static solids ahead (ray casts of the physics
 // service, its own hierarchy ignored) and falls with `gravity` until it stands on a collider.
@@ -24,7 +24,7 @@ public:
     float turnRate = 60;         ///< degrees per second at full lock and speed
     float gravity = 9.81f;       ///< metres per second²
     float bumperDistance = 2.5f; ///< from the pivot to the front (and back) bumper
-    bool useKeyboard = false;    ///< arrow keys: up/down throttle and reverse, left/right steer, space brakes
+    bool useKeyboard = false;    ///< arrows or WASD: up/down throttle and reverse, left/right steer, space brakes
 
     void setThrottle(float v);
     void setBrake(float v);

@@ -351,6 +351,23 @@ TEST_F(TruckFixture, ArrowKeysDriveWhileHeldAndHandThePedalsBack) {
     EXPECT_GT(car->speed(), 1.0f);
 }
 
+TEST_F(TruckFixture, WasdDrivesLikeTheArrows) {
+    car->useKeyboard = true;
+    Input& in = *w.service<Input>();
+    in.pushKeyDown("w");
+    in.pushKeyDown("a");
+    w.runFrames(30);
+    EXPECT_EQ(car->throttle, 1.0f);
+    EXPECT_EQ(car->steer, -1.0f);
+    in.pushKeyUp("w");
+    in.pushKeyUp("a");
+    in.pushKeyDown("s");
+    in.pushKeyDown("d");
+    w.runFrames(2);
+    EXPECT_EQ(car->throttle, -1.0f);
+    EXPECT_EQ(car->steer, 1.0f);
+}
+
 TEST_F(MotionFixture, FollowCameraSitsBehindAndAboveAndSwingsAfterTheTarget) {
     GameObject* target = w.createObject("Truck");
     GameObject* camObj = w.createObject("Camera");
