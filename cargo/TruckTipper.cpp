@@ -1,0 +1,50 @@
+#include "cargo/TruckTipper.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+
+void TruckTipper::bind(engine::Binder<TruckTipper>& b) {
+    b.field("tipState", &TruckTipper::tipState)
+        .field("tailDistance", &TruckTipper::tailDistance)
+        .field("dropHeight", &TruckTipper::dropHeight)
+        .field("throwSpeed", &TruckTipper::throwSpeed)
+        .field("tipped", &TruckTipper::tipped)
+        .method("tip", &TruckTipper::tip);
+}
+RR_REGISTER(TruckTipper)
+
+void TruckTipper::update() {
+    if (tipped) return;
+    auto* anim = getComponent<engine::Animator>();
+    if (anim && anim->enabled() && anim->state == tipState) tip();
+}
+
+void TruckTipper::tip() {
+    if (tipped) return;
+    tipped = true;
+    engine::GameObject& truck = gameObject();
+    engine::GameObject* load = truck.child(1);
+    if (!load) {
+        engine::logError("TruckTipper on " + truck.path() + ": the truck has no child 1 (its load) to tip");
+        return;
+    }
+    load->setActive(true);
+    const engine::Vec3 back = -truck.forward();
+    int i = 0;
+    for (engine::Rigidbody* body : load->getComponentsInChildren<engine::Rigidbody>(true)) {
+        engine::GameObject& piece = body->gameObject();
+        // The pieces leave in a small heap behind the tail, each a little higher than the last.
+        const float across = float(i % 3 - 1) * 0.7f;
+        const float up = dropHeight + float(i / 3) * 0.6f;
+        engine::Vec3 at = truck.transformPoint({across, up, -tailDistance});
+        piece.setParent(nullptr, true);
+        piece.setActive(true);
+        piece.setPosition(at);
+        body->isKinematic = false;
+        body->useGravity = true;
+        body->velocity = back * throwSpeed;
+        ++i;
+    }
+}

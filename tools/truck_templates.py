@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the six truck templates content/templates/Trucks/Truck0..Truck5.json.
+
+Each truck is driven by the engine's CarController (keyboard: arrows or WASD, Space brakes) and
+followed by the level's CarFollowCamera. Its root collider is tagged "Player", child 1 is the
+load (hidden until loaded), and a child trigger collider tagged "Bus" sits beside the root's.
+Run it by hand after changing the table below; the JSON files are checked in.
+"""
+import json
+import re
+import os
+
+# index: body colour, bed colour, top speed (m/s), acceleration (m/s^2), pieces of load
+TRUCKS = [
+    ([0.95, 0.75, 0.10, 1], [0.55, 0.45, 0.20, 1], 12, 5.0, 6),
+    ([0.95, 0.45, 0.10, 1], [0.45, 0.30, 0.15, 1], 13, 5.5, 6),
+    ([0.80, 0.15, 0.12, 1], [0.35, 0.35, 0.38, 1], 14, 6.0, 8),
+    ([0.15, 0.35, 0.80, 1], [0.30, 0.32, 0.40, 1], 15, 6.5, 8),
+    ([0.20, 0.60, 0.25, 1], [0.30, 0.40, 0.25, 1], 16, 7.0, 9),
+    ([0.90, 0.90, 0.88, 1], [0.15, 0.15, 0.17, 1], 18, 8.0, 10),
+]
+
+DARK = [0.15, 0.15, 0.17, 1]
+GLASS = [0.55, 0.75, 0.9, 1]
+ROCK = [0.48, 0.40, 0.33, 1]
+
+
+def part(name, mesh, pos, scale, color, rot=None):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def truck(index):
+    body_col, bed_col, top, accel, pieces = TRUCKS[index]
+    wheels = []
+    for zi, z in enumerate([2.2, -0.8, -2.4]):
+        for side, x in (("L", -1.25), ("R", 1.25)):
+            wheels.append(part("Wheel %s%d" % (side, zi), "cylinder", [x, 0.55, z], [1.1, 0.4, 1.1], DARK, [0, 0, 90]))
+    body = {"name": "Body", "children": [
+        part("Chassis", "box", [0, 0.95, 0], [2.3, 0.5, 6.8], DARK),
+        part("Cab", "box", [0, 2.15, 2.35], [2.4, 1.9, 1.8], body_col),
+        part("Windscreen", "box", [0, 2.55, 3.26], [2.1, 0.8, 0.05], GLASS),
+        part("Bed", "box", [0, 1.85, -1.05], [2.5, 1.3, 4.3], bed_col),
+        part("Grille", "box", [0, 1.35, 3.42], [2.0, 0.5, 0.1], DARK),
+    ] + wheels}
+    rocks = []
+    for i in range(pieces):
+        x = [-0.65, 0.0, 0.65][i % 3]
+        z = 0.4 - 1.2 * (i // 3)
+        rocks.append({
+            "name": "Rock (%d)" % i, "position": [x, 2.75, z], "scale": [0.9, 0.8, 0.9],
+            "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "color": ROCK},
+                {"type": "SphereCollider", "radius": 0.5},
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": True, "mass": 50},
+                {"type": "ObjectDropScript"},
+            ]})
+    load = {"name": "Load", "active": False, "children": [
+        part("Heap", "box", [0, 2.55, -1.05], [2.2, 0.35, 3.9], ROCK)] + rocks}
+    beacon = {"name": "Beacon", "children": [part("Lamp", "box", [0, 3.2, 2.4], [0.9, 0.2, 0.3], [1, 0.55, 0.05, 1])]}
+    bus = {"name": "BusCollider", "tag": "Bus",
+           "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.4, 0], "size": [2.4, 1.8, 6.6]}]}
+    beams = {"name": "Beams", "active": False, "children": [
+        {"name": "Beam " + side, "position": [x, 1.3, 3.6],
+         "components": [{"type": "Light", "lightType": 1, "intensity": 2.5, "range": 18, "color": [1, 0.95, 0.8, 1]},
+                        {"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.97, 0.8, 1]}],
+         "scale": [0.35, 0.35, 0.1]}
+        for side, x in (("L", -0.8), ("R", 0.8))]}
+    headlights = {"name": "Headlights", "tag": "HeadLight", "children": [beams]}
+    sensor = {"name": "StuckSensor",
+              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 3.9], "size": [2.6, 1.4, 1.0]},
+                             {"type": "TruckStuck"}]}
+    dot = part("Playerdot", "sphere", [0, 4.3, 0], [0.6, 0.6, 0.6], [0.9, 0.1, 0.1, 1])
+    return {
+        "name": "Truck%d" % index, "tag": "Player",
+        "components": [
+            {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [2.6, 2.6, 7.0]},
+            {"type": "CarController", "useKeyboard": True, "maxSpeed": top, "maxReverseSpeed": 5,
+             "acceleration": accel, "turnRate": 65, "bumperDistance": 3.6},
+            {"type": "Animator"},
+            {"type": "TruckTipper"},
+            {"type": "AudioSource", "clip": {"resource": "Sounds/engine_running"}, "loop": True, "volume": 0.3,
+             "playOnAwake": True},
+        ],
+        # Child order matters: 1 is the load; 2 is hidden by the level controller on level 3.
+        "children": [body, load, beacon, bus, headlights, sensor, dot],
+    }
+
+
+def compact(text):
+    """Puts arrays of numbers on one line."""
+    return re.sub(r"\[\s+([-0-9.,\s]+?)\s+\]", lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", text)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "content", "templates", "Trucks")
+    os.makedirs(out, exist_ok=True)
+    for i in range(len(TRUCKS)):
+        t = truck(i)
+        with open(os.path.join(out, "Truck%d.json" % i), "w") as f:
+            f.write(compact(json.dumps(t, indent=1)) + "\n")
+
+
+if __name__ == "__main__":
+    main()
