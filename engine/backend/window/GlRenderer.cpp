@@ -18,7 +18,9 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iExtra;
 uniform mat4 uViewProj;
+flat out vec4 vExtra;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -31,6 +33,7 @@ void main() {
     vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
     vUv = aUv;
     vColor = iColor;
+    vExtra = iExtra;
     gl_Position = uViewProj * w;
 }
 )";
@@ -42,6 +45,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vExtra;
 uniform sampler2D uTex;
 uniform bool uUnlit;
 uniform vec3 uEye;
@@ -75,7 +79,7 @@ void main() {
             float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
             light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
         }
-        c *= light;
+        c = mix(c * light, c, vExtra.x);
     }
     if (uFog) {
         float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
@@ -139,6 +143,43 @@ std::vector<float> cylinderData() {
         pushVertex(v, {0, 1, 0}, {0, 1, 0}, 0.5f, 0.5f); pushVertex(v, t1, {0, 1, 0}, 0, 0); pushVertex(v, t0, {0, 1, 0}, 1, 0);
         pushVertex(v, {0, -1, 0}, {0, -1, 0}, 0.5f, 0.5f); pushVertex(v, b0, {0, -1, 0}, 0, 1); pushVertex(v, b1, {0, -1, 0}, 1, 1);
     }
+    return v;
+}
+
+// Cone of base diameter 1 at y = −1 and apex at y = 1.
+std::vector<float> coneData() {
+    std::vector<float> v;
+    const int seg = 20;
+    const float ny = 0.5f / std::sqrt(4.0f + 0.25f), nr = 2.0f / std::sqrt(4.0f + 0.25f);
+    for (int i = 0; i < seg; ++i) {
+        float a0 = 2 * kPi * float(i) / seg, a1 = 2 * kPi * float(i + 1) / seg, am = (a0 + a1) / 2;
+        Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)}, dm{std::cos(am), 0, std::sin(am)};
+        Vec3 b0 = d0 * 0.5f + Vec3{0, -1, 0}, b1 = d1 * 0.5f + Vec3{0, -1, 0};
+        Vec3 n0 = d0 * nr + Vec3{0, ny, 0}, n1 = d1 * nr + Vec3{0, ny, 0}, nm = dm * nr + Vec3{0, ny, 0};
+        pushVertex(v, b0, n0, 0, 1); pushVertex(v, {0, 1, 0}, nm, 0.5f, 0); pushVertex(v, b1, n1, 1, 1);
+        pushVertex(v, {0, -1, 0}, {0, -1, 0}, 0.5f, 0.5f); pushVertex(v, b0, {0, -1, 0}, 0, 1); pushVertex(v, b1, {0, -1, 0}, 1, 1);
+    }
+    return v;
+}
+
+// A gable prism in the unit cube: the ridge along z at the top.
+std::vector<float> wedgeData() {
+    std::vector<float> v;
+    const Vec3 l0{-0.5f, -0.5f, -0.5f}, r0{0.5f, -0.5f, -0.5f}, t0{0, 0.5f, -0.5f};
+    const Vec3 l1{-0.5f, -0.5f, 0.5f}, r1{0.5f, -0.5f, 0.5f}, t1{0, 0.5f, 0.5f};
+    auto tri = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
+        pushVertex(v, a, n, 0, 1); pushVertex(v, b, n, 1, 1); pushVertex(v, c, n, 0.5f, 0);
+    };
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+        tri(a, b, c, n);
+        tri(a, c, d, n);
+    };
+    Vec3 nl = Vec3{-1, 0.5f, 0}.normalized(), nr = Vec3{1, 0.5f, 0}.normalized();
+    tri(l0, t0, r0, {0, 0, -1});
+    tri(l1, r1, t1, {0, 0, 1});
+    quad(l0, l1, t1, t0, nl);
+    quad(r0, t0, t1, r1, nr);
+    quad(l0, r0, r1, l1, {0, -1, 0});
     return v;
 }
 
@@ -257,6 +298,9 @@ void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data, const s
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
     glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, glow)));
+    glVertexAttribDivisor(8, 1);
     glBindVertexArray(0);
 }
 
@@ -268,6 +312,8 @@ void GlRenderer::buildMeshes() {
     uploadMesh(Primitive::Sphere, sphereData(), {});
     uploadMesh(Primitive::Plane, planeData(), {});
     uploadMesh(Primitive::Quad, quadData(), {});
+    uploadMesh(Primitive::Cone, coneData(), {});
+    uploadMesh(Primitive::Wedge, wedgeData(), {});
 }
 
 void GlRenderer::setViewport(int x, int y, int w, int h) { glViewport(x, y, w, h); }
@@ -292,6 +338,10 @@ void GlRenderer::setCamera(const Mat4& view, const Mat4& proj, Vec3 eye) {
 
 void GlRenderer::add(Primitive p, const Mat4& model, Color color, const Texture* texture, bool unlit) {
     batches_[BatchKey{p, texture, unlit}].push_back({model, color});
+}
+
+void GlRenderer::add(Primitive p, const Instance& instance, const Texture* texture) {
+    batches_[BatchKey{p, texture, false}].push_back(instance);
 }
 
 unsigned GlRenderer::textureId(const Texture& t) {

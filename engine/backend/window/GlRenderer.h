@@ -12,11 +12,20 @@
 
 namespace engine::gl {
 
-enum class Primitive { Box, Cylinder, Sphere, Plane, Quad, Count };
+/// Cone: base diameter 1 at y = −1, apex at y = 1 (the cylinder's extents). Wedge: a gable
+/// prism in the unit cube, base 1 wide at y = −0.5, ridge along z at y = 0.5.
+enum class Primitive { Box, Cylinder, Sphere, Plane, Quad, Cone, Wedge, Count };
+
+/// Generated ground textures, tiled in world space (metres) over a part's faces.
+enum class Material : uint8_t { None, Grass, Ballast, Road, Platform, Count };
 
 struct Instance {
     Mat4 model;
     Color color;
+    float glow = 0;       ///< 1: drawn at full brightness (lamps)
+    float nightGlow = 0;  ///< glows as the scene darkens (lit windows)
+    float material = 0;   ///< a Material, as a number for the shader
+    float pad = 0;
 };
 
 struct PointLight {
@@ -51,6 +60,8 @@ public:
     void setLighting(const Lighting& l) { lighting_ = l; }
     /// Queues an instance; `texture` may be null.
     void add(Primitive p, const Mat4& model, Color color, const Texture* texture = nullptr, bool unlit = false);
+    /// Queues an untextured instance with its glow and material.
+    void add(Primitive p, const Instance& instance, const Texture* texture = nullptr);
     /// Draws everything queued since the last flush with the current camera.
     void flush();
     std::size_t drawCalls() const { return drawCalls_; }

@@ -1,6 +1,8 @@
 #pragma once
-// Composite models built from primitives: each part is a primitive with a pose inside the model
-// and a colour factor applied to the renderer's colour.
+// Composite models built from primitives: each part is a primitive with a pose inside the model,
+// a colour rule, an optional glow and an optional ground material. The model names and their
+// conventions are listed in docs/models.md.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,17 +10,49 @@
 
 namespace engine::gl {
 
+/// How a part's colour follows the MeshRenderer's colour.
+enum class Paint : uint8_t {
+    Tint,  ///< the renderer's colour times `tint`
+    Own,   ///< `tint` itself, whatever the renderer's colour
+    Body,  ///< the renderer's colour, or `tint` while the renderer keeps the default white
+};
+
 struct ModelPart {
     Primitive primitive;
     Vec3 position;
     Vec3 euler;
     Vec3 scale{1, 1, 1};
-    Color tint = Color::white();  ///< multiplies the renderer's colour
-    bool ownColor = false;        ///< use `tint` as the colour itself
+    Color tint = Color::white();
+    Paint paint = Paint::Tint;
+    float glow = 0;       ///< 1: a lamp, drawn at full brightness by day and night
+    float nightGlow = 0;  ///< a lit window: glows more as the scene gets darker
+    Material material = Material::None;
 };
 
-/// The parts of a mesh name: a primitive ("box", "cylinder", "sphere", "plane", "quad") is one
-/// part; a model name ("locomotive", "wagon", "rail", ...) several; unknown names draw a box.
-const std::vector<ModelPart>& modelParts(const std::string& mesh);
+/// A light a model carries (headlamps), in the model's space.
+struct ModelLight {
+    Vec3 position;
+    Color color;
+    float range = 12;
+    float intensity = 1;
+};
+
+struct Model {
+    std::vector<ModelPart> parts;
+    std::vector<ModelLight> lights;
+};
+
+/// The model of a mesh name: a primitive ("box", "cylinder", "sphere", "plane", "quad") is one
+/// part; a model name ("locomotive", "rail_curve_20_90", ...) several; unknown names draw a box.
+/// Models with variants ("tree", "house", ...) pick one from `seed`.
+const Model& model(const std::string& mesh, uint32_t seed = 0);
+
+/// Whether `mesh` names a generated model or a primitive (not the stand-in box).
+bool isKnownModel(const std::string& mesh);
+/// Whether the model of `mesh` has seeded variants.
+bool hasVariants(const std::string& mesh);
+
+/// The parts of a mesh name (the first variant).
+inline const std::vector<ModelPart>& modelParts(const std::string& mesh) { return model(mesh).parts; }
 
 } // namespace engine::gl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
@@ -134,25 +135,64 @@ gl::Mat4 rigidInverse(Vec3 t, Quat q) {
     return r;
 }
 
-void queueMeshes(const Drawables& d, gl::GlRenderer& r) {
+// A seeded model's variant follows the object: fixed the first time it is drawn, from its name
+// and where it stood, so scenery varies from place to place and a moving car keeps its look.
+uint32_t variantSeed(const MeshRenderer* m) {
+    static std::unordered_map<const MeshRenderer*, uint32_t> seeds;
+    if (auto it = seeds.find(m); it != seeds.end()) return it->second;
+    if (seeds.size() > 100000) seeds.clear();
+    const GameObject& go = m->gameObject();
+    Vec3 p = go.position();
+    uint32_t h = uint32_t(std::hash<std::string>()(go.name));
+    for (float v : {p.x, p.y, p.z}) h = (h ^ uint32_t(int32_t(std::lround(v * 4)))) * 16777619u;
+    h ^= h >> 15;
+    seeds.emplace(m, h);
+    return h;
+}
+
+bool isSwitchLamp(const std::string& mesh) { return mesh.rfind("switch_lamp_", 0) == 0; }
+
+Color partColor(const gl::ModelPart& part, Color rc) {
+    switch (part.paint) {
+    case gl::Paint::Own: return part.tint;
+    case gl::Paint::Body: return rc == Color::white() ? part.tint : rc;
+    case gl::Paint::Tint: break;
+    }
+    return Color{rc.r * part.tint.r, rc.g * part.tint.g, rc.b * part.tint.b, rc.a * part.tint.a};
+}
+
+void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLight>* modelLights) {
     for (MeshRenderer* m : d.meshes) {
         const GameObject& go = m->gameObject();
         gl::Mat4 model = gl::Mat4::trs(go.position(), go.rotation(), go.lossyScale());
-        if (const Animator* a = animatorOf(go))
-            if (auto pose = poseOf(*a, m->mesh)) {
+        const gl::Model* shape = nullptr;
+        if (const Animator* a = animatorOf(go)) {
+            if (isSwitchLamp(m->mesh)) {
+                // A switch's lamp stays put and shows which way the points lie.
+                bool turned = pairState(*a, "goTurn", "goStraight") > 0.5f;
+                shape = &gl::model(turned ? m->mesh + "#turned" : m->mesh);
+            } else if (auto pose = poseOf(*a, m->mesh)) {
                 const GameObject& ag = a->gameObject();
                 Vec3 ap = ag.position();
                 Quat aq = ag.rotation();
                 gl::Mat4 local = gl::Mat4::trs(pose->slide, pose->turn, Vec3{1, 1, 1} * pose->pulse);
                 model = gl::Mat4::trs(ap, aq, {1, 1, 1}) * local * rigidInverse(ap, aq) * model;
             }
-        for (const gl::ModelPart& part : gl::modelParts(m->mesh)) {
-            gl::Mat4 local = gl::Mat4::trs(part.position, Quat::euler(part.euler), part.scale);
-            Color c = part.ownColor ? part.tint
-                                    : Color{m->color.r * part.tint.r, m->color.g * part.tint.g,
-                                            m->color.b * part.tint.b, m->color.a * part.tint.a};
-            r.add(part.primitive, model * local, c, m->texture.get());
         }
+        if (!shape) shape = &gl::model(m->mesh, gl::hasVariants(m->mesh) ? variantSeed(m) : 0);
+        const Texture* tex = m->texture.get();
+        for (const gl::ModelPart& part : shape->parts) {
+            gl::Instance inst;
+            inst.model = model * gl::Mat4::trs(part.position, Quat::euler(part.euler), part.scale);
+            inst.color = partColor(part, m->color);
+            inst.glow = part.glow;
+            inst.nightGlow = part.nightGlow;
+            inst.material = float(part.material);
+            r.add(part.primitive, inst, tex);
+        }
+        if (modelLights)
+            for (const gl::ModelLight& l : shape->lights)
+                modelLights->push_back({model.transformPoint(l.position), l.color, l.intensity, l.range});
     }
     // Sprites: quads of 100 pixels a metre, unlit, in the x-y plane of their object.
     for (SpriteRenderer* s : d.sprites) {
@@ -176,16 +216,29 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
         r.clear(1, Color{0.05f, 0.05f, 0.07f, 1});
         return;
     }
-    r.setLighting(gatherLights(world, d.lights));
+    const gl::Lighting sceneLights = gatherLights(world, d.lights);
     const float aspect = float(width) / float(std::max(height, 1));
+    std::vector<gl::PointLight> modelLights;
     for (Camera* cam : cams) {
         const GameObject& go = cam->gameObject();
         r.clear(int(cam->clearFlags), cam->backgroundColor);
         gl::Mat4 proj = cam->orthographic
                             ? gl::Mat4::orthographic(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
                             : gl::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
-        r.setCamera(gl::Mat4::view(go.position(), go.rotation()), proj, go.position());
-        queueMeshes(d, r);
+        const Vec3 eye = go.position();
+        r.setCamera(gl::Mat4::view(eye, go.rotation()), proj, eye);
+        modelLights.clear();
+        queueMeshes(d, r, &modelLights);
+        // The headlamps nearest the camera light the scene too, after the scene's own lights.
+        gl::Lighting L = sceneLights;
+        std::size_t room = L.points.size() < 8 ? 8 - L.points.size() : 0;
+        if (modelLights.size() > room)
+            std::partial_sort(modelLights.begin(), modelLights.begin() + std::ptrdiff_t(room), modelLights.end(),
+                              [&](const gl::PointLight& a, const gl::PointLight& b) {
+                                  return (a.position - eye).sqrMagnitude() < (b.position - eye).sqrMagnitude();
+                              });
+        for (std::size_t i = 0; i < std::min(room, modelLights.size()); ++i) L.points.push_back(modelLights[i]);
+        r.setLighting(L);
         r.flush();
     }
 }
