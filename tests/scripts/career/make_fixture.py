@@ -1,0 +1,184 @@
+# Writes level.json, the small gameplay scene the career scenarios run on (kept in the tree; run
+# again after editing this file). Two train levels on a straight line along +z: level 1 with a
+# final zone, level 2 with a pick-up zone before the final one; the arrays run up to level 12
+# (levels 3..12 reuse level 2's objects) so level numbers above 10 can be tested.
+import json
+
+
+def node(i, z, x=0.0):
+    return {"name": f"node ({i})", "tag": "railSingleNode", "position": [x, 0, z], "components": [{"type": "bNode"}]}
+
+
+def block(name, x, z0, length, step=5):
+    n = int(length / step) + 1
+    return {"name": name, "tag": "railBlock", "position": [x, 0, z0],
+            "children": [{"name": "rail", "tag": "railComponent", "components": [{"type": "pathNodes"}],
+                          "children": [node(i, i * step) for i in range(n)]}]}
+
+
+def zone(name, tag, z, x=0.0, child=False):
+    o = {"name": name, "tag": tag, "position": [x, 1, z],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 6, 12]},
+                        {"type": "MeshRenderer", "mesh": "box"}]}
+    if child:
+        o["children"] = [{"name": "Marker", "active": False}]
+    return o
+
+
+def people(name, n):
+    return {"name": name, "components": [{"type": "Person_MovementHandler"}],
+            "children": [{"name": f"Person{i}", "components": [
+                {"type": "Animator"},
+                {"type": "WaypointMover", "enabled": False, "positions": [[3, 0, 5], [1, 0, 9]], "speed": 2}]}
+                for i in range(n)]}
+
+
+def level(name, x, extra):
+    return {"name": name, "active": False, "position": [0, 0, 0], "children": [
+        {"name": "Station", "children": [people("People", 2)]},
+        {"name": "Props"},
+        {"name": "Start", "position": [x, 0, 7.5]},
+        block("railBlock_" + name, x, 0, 400),
+    ] + extra}
+
+
+train = {"name": "Train", "children": [
+    {"name": "trainLocomotor", "tag": "Player", "components": [
+        {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [2.8, 3.4, 5]},
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "SplineWalker", "isLocomotor": True, "speed": 0,
+         "additionalCameras": [{"ref": "~/trainLocomotor/CabCamera"}, {"ref": "~/trainLocomotor/RoofCamera"}]},
+        {"type": "LevelCompleteCall_Handler"},
+        {"type": "CalculateMileage"},
+        {"type": "WrongPath_CompleteEvent_Handler"},
+        {"type": "WrongPath_FailEvent_Handler", "explosionPrefab": {"resource": "Fixtures/Explosion"},
+         "explosionSpawnPoint": {"ref": "~/trainLocomotor/ExplosionPoint"}}],
+     "children": [
+        {"name": "CabCamera", "active": False, "components": [{"type": "Camera"}]},
+        {"name": "RoofCamera", "active": False, "components": [{"type": "Camera"}]},
+        {"name": "Lamp"},
+        {"name": "ExplosionPoint", "position": [0, 2, 3]}]},
+    {"name": "trainVagon_1", "tag": "trainVagon", "position": [0, 0, -6], "components": [
+        {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [2.8, 3.4, 5]},
+        {"type": "Animator"},
+        {"type": "SplineWalker", "speed": 0, "isLastVagon": True, "theLocomotor": {"ref": "~/trainLocomotor"}}]},
+]}
+
+label = lambda name, text="", color=None: {"name": name, "components": [
+    {"type": "RectTransform"}, {"type": "Text", "text": text, **({"color": color} if color else {})}]}
+
+
+def button(name, target, method, active=True, extra=()):
+    return {"name": name, "active": active, "components": [
+        {"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": {"ref": target}, "component": "Gameplay_Script_Handler"
+                                        if method != "trainStopped_PeopleInit" else "PickUp_SecondStage",
+                                        "method": method}]}] + list(extra)}
+
+
+C = "/Controller"
+hud = {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "HUD",
+        "accel_Slider": {"ref": "/HUD/gp_1/Throttle"}, "leftRight_scroll": {"ref": "/HUD/gp_2/Steer"}}],
+       "children": [
+    {"name": "gp_1", "children": [
+        {"name": "Throttle", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
+        {"name": "Brake", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
+    {"name": "gp_2", "children": [
+        {"name": "Steer", "components": [{"type": "RectTransform"}, {"type": "Scrollbar", "value": 0.5}]}]},
+    {"name": "gp_3", "children": [button("Horn", C, "playHorn_Sound", extra=[{"type": "Animator", "enabled": False}])]},
+    {"name": "TouchPad"},
+    {"name": "DrvCanvas", "active": False},
+    {"name": "DrvCamera", "active": False, "components": [{"type": "CarFollowCamera"}]},
+    label("Speed", "0", [1, 0, 0, 1]), label("Score", "0", [0, 1, 0, 1]), label("Limit"), label("Timer"),
+    label("Mileage"),
+    {"name": "Objective", "active": False, "children": [{"name": "Panel", "children": [label("Text")]},
+                                                        button("Ok", C, "Ok_dailoug_pressed")]},
+    {"name": "Loading", "active": False},
+    {"name": "Pause", "active": False}, {"name": "Fail", "active": False}, {"name": "Complete", "active": False},
+    {"name": "Rate", "active": False}, {"name": "WellDone", "active": False},
+    {"name": "UnlockTrain", "active": False}, {"name": "Congrats", "active": False},
+    label("MilageCount"), label("CoinCount"),
+    button("DoorButton", C, "openDoor", active=False),
+    button("Skip", C, "skipanimations", active=False),
+    button("OtherDoor", C, "trainStopped_PeopleInit", active=False),
+    {"name": "Accelerate", "active": False}, {"name": "TurnRight", "active": False},
+    {"name": "BrakePrompt", "components": [{"type": "Animator", "enabled": False}]},
+]}
+# The pick-up door button talks to the stage beside the controller.
+hud["children"][-6]["components"][2]["onClick"][0]["target"] = {"ref": C}
+
+L1 = level("Level1", 0, [zone("FinalZone", "LevelComplete_Call", 60)])
+L2 = level("Level2", 40, [zone("PickUpZone", "Train_Stop", 40, 40, child=True),
+                          zone("FinalZone", "LevelComplete_Call", 120, 40),
+                          {"name": "Stopper"}, {"name": "SecStop", "children": [{"name": "Marker"}]},
+                          people("StopPeople", 2)])
+levels = [None, "/Levels/Level1"] + ["/Levels/Level2"] * 11
+ref = lambda p: {"ref": p} if p else None
+
+scene = {
+    "//": "Generated by make_fixture.py.",
+    "scene": "CareerLevel",
+    "resources": {
+        "Sounds/Career/gp": {"type": "AudioClip", "duration": 60},
+        "Sounds/Career/click": {"type": "AudioClip", "duration": 0.2},
+        "Sounds/Career/doors": {"type": "AudioClip", "duration": 1},
+        "Sounds/Career/brake": {"type": "AudioClip", "duration": 1},
+        "Sounds/Career/complete": {"type": "AudioClip", "duration": 2},
+        "Sounds/Career/fail": {"type": "AudioClip", "duration": 2},
+        "Sounds/Career/horn": {"type": "AudioClip", "duration": 1.5},
+        "Career/doorClosed": {"type": "Sprite", "width": 8, "height": 8},
+        "Career/doorOpen": {"type": "Sprite", "width": 8, "height": 8, "color": [0, 1, 0, 1]},
+    },
+    "templates": {"Fixtures/Train": train, "Fixtures/Explosion": {"name": "Explosion"}},
+    "objects": [
+        {"name": "Services", "children": [
+            {"name": "StorePlugin", "components": [{"type": "MyStorePlugin", "initialCoins": 1000}]},
+            {"name": "SoundManager", "components": [{"type": "SoundManager_Script",
+                "gpSound": {"resource": "Sounds/Career/gp"}, "buttonClick": {"resource": "Sounds/Career/click"},
+                "trainDoors": {"resource": "Sounds/Career/doors"}, "trainBrake": {"resource": "Sounds/Career/brake"},
+                "levelComplete": {"resource": "Sounds/Career/complete"}, "levelFail": {"resource": "Sounds/Career/fail"}}],
+             "children": [{"name": n, "components": [{"type": "AudioSource", "playOnAwake": False}]}
+                          for n in ["Music", "Unused", "Effects", "Jingle"]]}]},
+        {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Sun", "components": [{"type": "Light"}]},
+        {"name": "Ambience", "tag": "Train_Amb", "components": [{"type": "AudioSource", "playOnAwake": False}]},
+        {"name": "Controller", "components": [
+            {"type": "AudioSource", "playOnAwake": False, "clip": {"resource": "Sounds/Career/horn"}},
+            {"type": "Gameplay_Script_Handler",
+             "objective_dailoug": ref("/HUD/Objective"),
+             "objectiveText": [f"Objective {i}" for i in range(1, 13)],
+             "gp_1": ref("/HUD/gp_1"), "gp_2": ref("/HUD/gp_2"), "gp_3": ref("/HUD/gp_3"),
+             "touchPad": ref("/HUD/TouchPad"), "drvCanvas": ref("/HUD/DrvCanvas"), "drvCamera": ref("/HUD/DrvCamera"),
+             "loadingScreenObject": ref("/HUD/Loading"),
+             "pause_dailoug": ref("/HUD/Pause"), "level_fail": ref("/HUD/Fail"), "level_complete": ref("/HUD/Complete"),
+             "totalLevels": [ref(p) for p in levels],
+             "trains": [{"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"},
+                        {"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"}],
+             "AccelerateTutorial": ref("/HUD/Accelerate"), "TurnRightTutorial": ref("/HUD/TurnRight"),
+             "BrakeTutorial": ref("/HUD/BrakePrompt"),
+             "rate_us_dialoug": ref("/HUD/Rate"), "openDoor_button": ref("/HUD/DoorButton"),
+             "_hud": ref("/HUD"),
+             "speedText": ref("/HUD/Speed"), "currentScoreText": ref("/HUD/Score"), "currentLimit": ref("/HUD/Limit"),
+             "totalTime_Aloted": [240, 200, 220, 240, 260, 280, 300, 300, 320, 360, 300, 360],
+             "train_MaxSpeed": 18,
+             "doors": [{"resource": "Career/doorClosed"}, {"resource": "Career/doorOpen"}],
+             "door_Open_button": ref("/HUD/DoorButton"), "otherDoor_OpenButton": ref("/HUD/OtherDoor"),
+             "directionLight": ref("/Sun"),
+             "mileageText": ref("/HUD/Mileage"), "Skip": ref("/HUD/Skip"), "wellDoneDriver": ref("/HUD/WellDone"),
+             "HornButton": ref("/HUD/gp_3/Horn"),
+             "congratsText": ref("/HUD/Congrats"), "milageText": ref("/HUD/MilageCount"),
+             "coinText": ref("/HUD/CoinCount"), "unlockNewTrain": ref("/HUD/UnlockTrain")},
+            {"type": "TimeScript", "TimerText": ref("/HUD/Timer"), "mm_ss": True},
+            {"type": "PickUp_SecondStage",
+             "endStopper": [ref("/Levels/Level2/Stopper")] * 9,
+             "trainStop_Person": [ref("/Levels/Level2/StopPeople")] * 9,
+             "trainSec_Stops": [ref("/Levels/Level2/SecStop")] * 9,
+             "doorOpen": ref("/HUD/OtherDoor")}]},
+        hud,
+        {"name": "Levels", "children": [L1, L2]},
+    ],
+}
+
+with open("level.json", "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
