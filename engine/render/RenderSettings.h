@@ -25,7 +25,7 @@ public:
     /// Out-of-range levels are clamped, with a log line.
     void setQualityLevel(int level);
     int antiAliasing() const { return antiAliasing_; }
-    /// 0 (off), 2, 4 or 8 samples; another value is logged and rounded down to one of those.
+    /// 0 or 1 (one sample: off), 2, 4 or 8 samples; another value is logged and rounded down to one of those.
     void setAntiAliasing(int samples);
     int vSyncCount() const { return vSyncCount_; }
     /// 0 (off) to 4 vertical blanks per frame; out-of-range values are clamped, with a log line.

@@ -149,7 +149,8 @@ TEST(RenderSettings, ValuesOutsideTheirRangeAreLoggedAndClamped) {
         {&RenderSettings::setAntiAliasing, &RenderSettings::antiAliasing, 4, 4, false},
         {&RenderSettings::setAntiAliasing, &RenderSettings::antiAliasing, 3, 2, true},
         {&RenderSettings::setAntiAliasing, &RenderSettings::antiAliasing, 16, 8, true},
-        {&RenderSettings::setAntiAliasing, &RenderSettings::antiAliasing, 1, 0, true},
+        {&RenderSettings::setAntiAliasing, &RenderSettings::antiAliasing, 1, 1, false},
+        {&RenderSettings::setAntiAliasing, &RenderSettings::antiAliasing, -1, 0, true},
         {&RenderSettings::setVSyncCount, &RenderSettings::vSyncCount, 0, 0, false},
         {&RenderSettings::setVSyncCount, &RenderSettings::vSyncCount, 7, 4, true},
     };
