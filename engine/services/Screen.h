@@ -27,6 +27,11 @@ public:
     /// Bumped on every change, so readers can tell a new size from the old one cheaply.
     unsigned sizeVersion() const { return version_; }
 
+    /// Full screen or windowed. The window backend applies a change at the next frame and
+    /// reports its own changes (F11) here; headless it is state only.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on) { fullScreen_ = on; }
+
     /// Not owned; the window backend installs it and removes it before it goes.
     ScreenCapture* capturer = nullptr;
     bool canCapture() const { return capturer != nullptr; }
@@ -36,6 +41,7 @@ public:
 private:
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
     unsigned version_ = 0;
+    bool fullScreen_ = false;
 };
 
 } // namespace engine

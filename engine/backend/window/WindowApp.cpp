@@ -90,8 +90,8 @@ struct WindowApp::Impl {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    if (auto* sc = world.service<Screen>()) sc->setFullScreen(!fullscreen);
+                    applyFullScreen(world);
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F1) {
@@ -120,9 +120,18 @@ struct WindowApp::Impl {
             default: break;
             }
         }
+        applyFullScreen(world);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         windowScreenSize(world, w, h);
+    }
+
+    // Follows the Screen service's full-screen flag (the game's setting, or F11 above).
+    void applyFullScreen(World& world) {
+        auto* sc = world.service<Screen>();
+        if (!sc || sc->fullScreen() == fullscreen) return;
+        fullscreen = sc->fullScreen();
+        if (!opts.hidden) SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     void connect(World& world) {
