@@ -80,9 +80,13 @@ inline constexpr IntKey COMING_FROM_GAMEPLAY{"COMING_FROM_GAMEPLAY", 0}; ///< wr
 inline constexpr FloatKey speedLimit{"speedLimit", 30.0f};
 inline constexpr TextKey ExcavatorLevel{"ExcavatorLevel", ""}; ///< written only
 
-// ---- settings (written only: at start the scene sets the volumes up)
+// ---- settings (the menu applies them again at start: menus/PlayerSettings)
 inline constexpr FloatKey savedVolume{"savedVolume", 0.0f};
 inline constexpr FloatKey savedMusicVolume{"savedMusicVolume", 0.0f};
+/// The settings dialog's quality choice, 1 low, 2 medium, 3 high; absent until first chosen.
+inline constexpr IntKey qualitySetting{"qualitySetting", 0};
+/// 1 while the game runs full screen (the settings toggle or F11).
+inline constexpr IntKey fullScreen{"fullScreen", 0};
 
 // ---- daily bonus
 inline constexpr IntKey DAILY_BONUS_DONT_SHOW_AGAIN{Pellock::Constants::DAILY_BONUS_DONT_SHOW_AGAIN, 1};
