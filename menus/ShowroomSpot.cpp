@@ -1,0 +1,31 @@
+#include "menus/ShowroomSpot.h"
+
+#include <string>
+
+#include "engine/World.h"
+#include "rail/SplineWalker.h"
+
+namespace {
+/// What a display copy keeps working: its looks and its colliders (which nothing here queries).
+bool keepsWorking(const engine::Component& c) {
+    const engine::TypeInfo& t = c.typeInfo();
+    for (const char* kind : {"MeshRenderer", "SpriteRenderer", "Animator", "Light", "Collider", "ShowroomSpot"})
+        if (t.isA(kind)) return true;
+    return false;
+}
+} // namespace
+
+void ShowroomSpot::awake() { makeDisplayOnly(); }
+
+void ShowroomSpot::makeDisplayOnly() {
+    for (engine::GameObject* child : gameObject().children()) {
+        for (auto* walker : child->getComponentsInChildren<Ostrel::Ferrawick::SplineWalker>(true))
+            walker->useOvPath = false;
+        std::vector<engine::Component*> all = child->getComponentsInChildren<engine::Component>(true);
+        for (engine::Component* c : all)
+            if (!keepsWorking(*c)) c->setEnabled(false);
+    }
+}
+
+void ShowroomSpot::bind(engine::Binder<ShowroomSpot>& b) { b.method("makeDisplayOnly", &ShowroomSpot::makeDisplayOnly); }
+RR_REGISTER(ShowroomSpot)
