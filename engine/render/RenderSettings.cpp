@@ -98,7 +98,7 @@ void RenderSettings::setQualityLevel(int level) {
 void RenderSettings::setAntiAliasing(int samples) {
     int s = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : samples == 1 ? 1 : 0;
     if (s != samples)
-        logError("anti-aliasing should be 0, 1, 2, 4 or 8 samples, got " + std::to_string(samples) + "; using " +
+        logError("anti-aliasing should be 0, 2, 4 or 8 samples, got " + std::to_string(samples) + "; using " +
                  std::to_string(s));
     antiAliasing_ = s;
 }
