@@ -35,7 +35,7 @@ test: build
 
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  exec ./$(BUILD)/railrun --scene RailYard; \
+	  exec ./$(BUILD)/railrun; \
 	else \
 	  echo "No display found: running the headless demo instead."; \
 	  exec ./$(BUILD)/railrun --demo; \
