@@ -1,7 +1,7 @@
 #include "cargo/LoadItems.h"
 
+#include "career/Gameplay_Script_Handler.h"
 #include "cargo/CargoScene.h"
-#include "cargo/LevelController.h"
 #include "core/PrefKeys.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -109,7 +109,8 @@ engine::Routine LoadItems::LoadingObjectsStart() {
     co_await engine::waitRealtime(3);
     show(loadingScreen, true);
     co_await engine::waitRealtime(1);
-    if (engine::GameObject* truck = cargo::levelPlayer()) {
+    Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get();
+    if (engine::GameObject* truck = gsh ? gsh->player.get() : nullptr) {
         if (engine::GameObject* load = truck->child(1)) {
             load->setActive(true);
             engine::log("Truck load shown: " + load->name);
@@ -128,5 +129,6 @@ engine::Routine LoadItems::LoadingObjectsStart() {
 
 engine::Routine LoadItems::LevelCompleteCall() {
     co_await engine::waitRealtime(4);
-    cargo::callLevelController("level_complete_dailoug", "LoadItems");
+    if (Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get()) gsh->level_complete_dailoug();
+    else engine::logError("LoadItems: no level controller to complete the level");
 }
