@@ -65,12 +65,17 @@ train = {"name": "Train", "children": [
 ]}
 
 label = lambda name, text="", color=None: {"name": name, "components": [
-    {"type": "RectTransform"}, {"type": "Text", "text": text, **({"color": color} if color else {})}]}
+    {"type": "RectTransform", "sizeDelta": [80, 20]}, {"type": "Text", "raycastTarget": False, "text": text, **({"color": color} if color else {})}]}
+
+
+_slot = [0]
 
 
 def button(name, target, method, active=True, extra=()):
+    _slot[0] += 1  # each button on its own place, so none covers another
     return {"name": name, "active": active, "components": [
-        {"type": "RectTransform"}, {"type": "Image"},
+        {"type": "RectTransform", "anchoredPosition": [-600 + 90 * _slot[0], -300], "sizeDelta": [80, 40]},
+        {"type": "Image"},
         {"type": "Button", "onClick": [{"target": {"ref": target}, "component": "Gameplay_Script_Handler"
                                         if method != "trainStopped_PeopleInit" else "PickUp_SecondStage",
                                         "method": method}]}] + list(extra)}
@@ -81,10 +86,15 @@ hud = {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "HUD",
         "accel_Slider": {"ref": "/HUD/gp_1/Throttle"}, "leftRight_scroll": {"ref": "/HUD/gp_2/Steer"}}],
        "children": [
     {"name": "gp_1", "children": [
-        {"name": "Throttle", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
-        {"name": "Brake", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
+        {"name": "Throttle", "components": [{"type": "RectTransform", "anchoredPosition": [560, 0],
+                                              "sizeDelta": [60, 300]}, {"type": "Slider"}]},
+        {"name": "Brake", "components": [{"type": "RectTransform", "anchoredPosition": [450, -250], "sizeDelta": [80, 80]},
+                                          {"type": "Image"}, {"type": "EventTrigger",
+            "onPointerDown": [{"target": {"ref": "/HUD"}, "component": "HUD", "method": "applyBrakes_Down"}],
+            "onPointerUp": [{"target": {"ref": "/HUD"}, "component": "HUD", "method": "applyBrakes_Up"}]}]}]},
     {"name": "gp_2", "children": [
-        {"name": "Steer", "components": [{"type": "RectTransform"}, {"type": "Scrollbar", "value": 0.5}]}]},
+        {"name": "Steer", "components": [{"type": "RectTransform", "anchoredPosition": [-450, -150], "sizeDelta": [300, 60]},
+                                          {"type": "Scrollbar", "value": 0.5}]}]},
     {"name": "gp_3", "children": [button("Horn", C, "playHorn_Sound", extra=[{"type": "Animator", "enabled": False}])]},
     {"name": "TouchPad"},
     {"name": "DrvCanvas", "active": False},
@@ -129,7 +139,11 @@ scene = {
         "Career/doorClosed": {"type": "Sprite", "width": 8, "height": 8},
         "Career/doorOpen": {"type": "Sprite", "width": 8, "height": 8, "color": [0, 1, 0, 1]},
     },
-    "templates": {"Fixtures/Train": train, "Fixtures/Explosion": {"name": "Explosion"}},
+    "templates": {"Fixtures/Train": train, "Fixtures/Explosion": {"name": "Explosion"},
+                  "Fixtures/Truck": {"name": "Truck", "tag": "Player", "components": [
+                      {"type": "BoxCollider", "size": [3, 3, 6]}, {"type": "Animator"},
+                      {"type": "AudioSource", "playOnAwake": False}],
+                      "children": [{"name": "Load", "active": False}]}},
     "objects": [
         {"name": "Services", "children": [
             {"name": "StorePlugin", "components": [{"type": "MyStorePlugin", "initialCoins": 1000}]},
@@ -152,6 +166,9 @@ scene = {
              "loadingScreenObject": ref("/HUD/Loading"),
              "pause_dailoug": ref("/HUD/Pause"), "level_fail": ref("/HUD/Fail"), "level_complete": ref("/HUD/Complete"),
              "totalLevels": [ref(p) for p in levels],
+             "trucks": [{"resource": "Fixtures/Truck"}],
+             "truckLevels": [None, ref("/TruckLevels/Mine1"), ref("/TruckLevels/Mine2")],
+             "startingPositions": [None, ref("/TruckLevels/Mine1/Start")],
              "trains": [{"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"},
                         {"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"}, {"resource": "Fixtures/Train"}],
              "AccelerateTutorial": ref("/HUD/Accelerate"), "TurnRightTutorial": ref("/HUD/TurnRight"),
@@ -176,6 +193,10 @@ scene = {
              "doorOpen": ref("/HUD/OtherDoor")}]},
         hud,
         {"name": "Levels", "children": [L1, L2]},
+        {"name": "TruckLevels", "children": [
+            {"name": "Mine1", "active": False, "children": [{"name": "Start", "position": [500, 0, 20],
+                                                            "rotation": [0, 90, 0]}]},
+            {"name": "Mine2", "active": False}]},
     ],
 }
 
