@@ -602,6 +602,10 @@ engine::Routine G::WellDoneDriverAnimation() {
 
 void G::addMilliage() {
     engine::Store& store = world().store();
+    // The level's driven distance joins the total before it is stored, so the total (and the
+    // mileage reward above 150) can grow.
+    if (auto* m = player ? player->getComponent<CalculateMileage>() : nullptr)
+        totalMillage += int32_t(std::lround(m->mileageCalculated));
     prefs::totalMillage_Train.set(store, totalMillage);
     if (prefs::totalMillage_Train.get(store) > 150 && !prefs::trainMillage.isYes(store)) {
         if (MyStorePlugin* coins = coinStore()) {
