@@ -8,6 +8,9 @@ namespace engine {
 void Image::bind(Binder<Image>& b) {
     b.field("sprite", &Image::sprite)
         .field("type", &Image::type)
+        // Scene files name a component's class under "type", so they set the image type here.
+        .property<Image::Type>("imageType", [](const Image& i) { return i.type; },
+                               [](Image& i, const Image::Type& t) { i.type = t; })
         .field("fillMethod", &Image::fillMethod)
         .property<float>("fillAmount", &Image::fillAmount, &Image::setFillAmount)
         .field("fillOrigin", &Image::fillOrigin)
