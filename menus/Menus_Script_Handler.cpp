@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/Hint_Populate_Data.h"
 #include "core/MyStorePlugin.h"
 #include "core/PrefKeys.h"
 #include "core/SoundManager_Script.h"
@@ -67,12 +68,7 @@ void Menus_Script_Handler::awake() {
     }
     world().setTimeScale(1);
     choosePrivacyLink();
-    // The loading screen's hint flag belongs to the gameplay's hint component.
-    if (const engine::TypeInfo* hints = engine::types::find("Hint_Populate_Data"))
-        if (const engine::FieldInfo* f = hints->staticField("enableHints"); f && f->set) {
-            std::string err;
-            f->set(nullptr, engine::Value(enableHints_loadingScreen), err);
-        }
+    Hint_Populate_Data::enableHints = enableHints_loadingScreen;
     // The quality chosen in an earlier run, with its buttons.
     int q = prefs::qualitySetting.get(st);
     if (q >= 1 && q <= 3) changeQuality_Settings(q);

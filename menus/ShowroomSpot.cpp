@@ -13,12 +13,23 @@ bool keepsWorking(const engine::Component& c) {
         if (t.isA(kind)) return true;
     return false;
 }
+
+void retagCameras(engine::GameObject& go);
 } // namespace
 
 void ShowroomSpot::awake() { makeDisplayOnly(); }
 
+namespace {
+void retagCameras(engine::GameObject& go) {
+    if (go.tag == "MainCamera") go.tag = "Untagged";
+    for (engine::GameObject* c : go.children()) retagCameras(*c);
+}
+} // namespace
+
 void ShowroomSpot::makeDisplayOnly() {
     for (engine::GameObject* child : gameObject().children()) {
+        // The copy's own cameras are not the scene's camera, for searches by tag either.
+        retagCameras(*child);
         for (auto* walker : child->getComponentsInChildren<Ostrel::Ferrawick::SplineWalker>(true))
             walker->useOvPath = false;
         std::vector<engine::Component*> all = child->getComponentsInChildren<engine::Component>(true);
