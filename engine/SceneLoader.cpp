@@ -110,17 +110,13 @@ bool readText(const fs::path& file, std::string& out) {
     return true;
 }
 
-/// Parses JSON text (comments allowed); on failure a reason with line and column.
+/// Parses JSON text (comments allowed); on failure the JSON path and the reason, with line and
+/// column ("objects[0].position[0]: invalid JSON: number overflow ... at line 3, column 17").
 bool parseJson(const std::string& text, json& out, std::string& err) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos && what[0] == '[') what = what.substr(p + 2);
-        err = "invalid JSON: " + what;
-        return false;
-    }
+    std::string reason, where;
+    if (parseJsonText(text, out, reason, &where)) return true;
+    err = (where.empty() ? "" : where + ": ") + "invalid JSON: " + reason;
+    return false;
 }
 
 /// Where generated assets are: the project's assets/ and the build's generated folder.
@@ -303,11 +299,39 @@ namespace {
 
 // ---------------------------------------------------------------- the builder
 
+/// One step of a JSON path. Steps are shared by every location below them, so the location of
+/// an entry many levels down costs one step, not a copy of the whole path; the text is put
+/// together only for a message.
+struct PathStep {
+    enum Kind { Text, Key, Index };
+    std::shared_ptr<const PathStep> up;
+    Kind kind = Text;
+    std::string key; ///< a key, or for a Text step the whole path up to here
+    std::size_t index = 0;
+};
+using PathRef = std::shared_ptr<const PathStep>;
+
+PathRef textPath(std::string text) { return std::make_shared<const PathStep>(PathStep{nullptr, PathStep::Text, std::move(text)}); }
+
+std::string pathText(const PathStep* p) {
+    std::vector<const PathStep*> steps;
+    for (; p; p = p->up.get()) steps.push_back(p);
+    std::string out;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const PathStep& s = **it;
+        if (s.kind == PathStep::Text) out = s.key;
+        else if (s.kind == PathStep::Key) out = jsonPathKey(out, s.key);
+        else out = jsonPathIndex(out, s.index);
+    }
+    return out;
+}
+
 /// Where a piece of JSON was written, and (for template content) which copy request led there.
 struct Loc {
     const std::string* file;
-    std::string path;
-    std::string via; ///< "template 'T' copied at FILE: PATH", or empty
+    PathRef path;
+    std::shared_ptr<const std::string> via; ///< "template 'T' copied at FILE: PATH", or null
+    std::string text() const { return pathText(path.get()); }
 };
 
 struct Layer {
@@ -350,7 +374,7 @@ public:
             Value v;
             std::string reason, where;
             if (!valueFromJson(*job.value, job.field->type, ctx, v, reason, &where))
-                return fail(Loc{job.loc.file, joinPath(job.loc.path, where), job.loc.via}, reason);
+                return fail(Loc{job.loc.file, textPath(joinPath(job.loc.text(), where)), job.loc.via}, reason);
             if (!job.field->set(job.component, v, reason)) return fail(job.loc, reason);
         }
         jobs_.clear();
@@ -359,15 +383,19 @@ public:
 
 private:
     bool fail(const Loc& loc, const std::string& reason) {
-        if (err.empty()) err = located(*loc.file, loc.path, reason) + (loc.via.empty() ? "" : " (" + loc.via + ")");
+        if (err.empty()) err = located(*loc.file, loc.text(), reason) + (loc.via ? " (" + *loc.via + ")" : "");
         return false;
     }
     std::nullptr_t failNull(const Loc& loc, const std::string& reason) {
         fail(loc, reason);
         return nullptr;
     }
-    static Loc at(const Loc& loc, const std::string& key) { return {loc.file, jsonPathKey(loc.path, key), loc.via}; }
-    static Loc at(const Loc& loc, std::size_t i) { return {loc.file, jsonPathIndex(loc.path, i), loc.via}; }
+    static Loc at(const Loc& loc, const std::string& key) {
+        return {loc.file, std::make_shared<const PathStep>(PathStep{loc.path, PathStep::Key, key}), loc.via};
+    }
+    static Loc at(const Loc& loc, std::size_t i) {
+        return {loc.file, std::make_shared<const PathStep>(PathStep{loc.path, PathStep::Index, {}, i}), loc.via};
+    }
 
     bool checkEntry(const json& e, const Loc& loc) {
         if (!e.is_object()) return fail(loc, "expected an object entry, got " + describeJson(e));
@@ -393,28 +421,50 @@ private:
 
     // Follows a chain of templates (a template whose root entry is itself a copy of another) to
     // the entry that holds the content. `layers` gathers the entries whose name, tag, active
-    // flag and transform override the content's, outermost first.
+    // flag and transform override the content's, outermost first. A template that is already
+    // being copied further out (directly, through its chain or through a child) is refused with
+    // the chain of names, as its copy would never end.
     GameObject* copyChain(std::vector<Layer> layers, const Template* t, bool request, GameObject* parent) {
         const std::string shortName = t->shortName();
-        std::string via;
+        std::shared_ptr<const std::string> via;
         if (request) {
             const Loc& r = layers.front().loc;
-            via = r.via.empty() ? "template '" + t->name + "' copied at " + *r.file + ": " + r.path : r.via;
+            via = r.via ? r.via
+                        : std::make_shared<const std::string>("template '" + t->name + "' copied at " + *r.file + ": " +
+                                                              r.text());
         }
-        for (int depth = 0;; ++depth) {
-            if (depth > 32) return failNull(layers.back().loc, "templates nest too deeply (does one copy itself?)");
+        const std::size_t outer = copying_.size();
+        // The entry naming the template being looked at: the copy request, then each chain link.
+        std::optional<Loc> namedAt;
+        if (request) namedAt = at(layers.front().loc, "template");
+        for (;;) {
+            if (auto seen = std::find(copying_.begin(), copying_.end(), t); seen != copying_.end()) {
+                std::string chain;
+                for (auto it = seen; it != copying_.end(); ++it) chain += "'" + (*it)->name + "' -> ";
+                chain += "'" + t->name + "'";
+                Loc where = namedAt ? *namedAt : Loc{&t->data->file, textPath(t->data->jsonPath), via};
+                copying_.resize(outer);
+                return failNull(where, "template '" + t->name + "' copies itself: " + chain);
+            }
+            copying_.push_back(t);
             held_.push_back(t->data);
             const TemplateData& d = *t->data;
-            Loc loc{&d.file, d.jsonPath, via};
-            if (!checkEntry(d.entry, loc)) return nullptr;
+            Loc loc{&d.file, textPath(d.jsonPath), via};
+            if (!checkEntry(d.entry, loc)) break;
             layers.push_back({&d.entry, loc});
-            if (!d.entry.contains("template")) break;
+            if (!d.entry.contains("template")) {
+                Layer content = layers.back();
+                layers.pop_back();
+                GameObject* go = create(*content.e, content.loc, parent, nullptr, layers, request, shortName);
+                copying_.resize(outer);
+                return go;
+            }
+            namedAt = at(loc, "template");
             t = lookupTemplate(d.entry["template"], loc);
-            if (!t) return nullptr;
+            if (!t) break;
         }
-        Layer content = layers.back();
-        layers.pop_back();
-        return create(*content.e, content.loc, parent, nullptr, layers, request, shortName);
+        copying_.resize(outer);
+        return nullptr;
     }
 
     /// Creates the object of entry `e` and, recursively, its components and children.
@@ -438,6 +488,11 @@ private:
             return true;
         };
 
+        // Each level is a native stack frame of this builder (and of every walk over the
+        // hierarchy later on): a file or a chain of templates nesting deeper is refused.
+        if (depth_ >= kMaxObjectDepth)
+            return failNull(loc, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                                     " levels (children and template copies together)");
         std::string name = "GameObject";
         if (!copyName.empty()) {
             if (request && overrides.front().e->contains("name")) {
@@ -545,6 +600,7 @@ private:
 
     World& world_;
     int depth_ = 0;
+    std::vector<const Template*> copying_; ///< templates whose copies are being built, outermost first
     std::vector<FieldJob> jobs_;
     std::vector<std::shared_ptr<const TemplateData>> held_; // keeps template JSON alive for pass two
 };
@@ -639,7 +695,8 @@ bool buildDocument(World& world, const json& doc, const std::string& file, const
     bool ok = true;
     if (objects)
         for (std::size_t i = 0; ok && i < objects->size(); ++i)
-            ok = b.entry((*objects)[i], Loc{&file, jsonPathIndex("objects", i), {}}, nullptr, nullptr) != nullptr;
+            ok = b.entry((*objects)[i], Loc{&file, textPath(jsonPathIndex("objects", i)), nullptr}, nullptr, nullptr) !=
+                 nullptr;
     ok = ok && b.setFields();
     if (!ok) {
         world.abortBuild(b.top);
@@ -711,6 +768,28 @@ std::optional<std::string> sceneNameOfFile(const fs::path& file, std::string& er
         return std::nullopt;
     }
     return doc["scene"].get<std::string>();
+}
+
+std::optional<ParsedSceneFile> readSceneFile(const fs::path& file, std::string& err) {
+    std::string text, reason;
+    auto doc = std::make_shared<json>();
+    if (!readText(file, text)) {
+        err = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    if (!parseJson(text, *doc, reason)) {
+        err = file.string() + ": " + reason;
+        return std::nullopt;
+    }
+    ParsedSceneFile out;
+    // A "scene" entry that is no name is reported by the build, with the rest of the file.
+    if (doc->is_object() && doc->contains("scene") && (*doc)["scene"].is_string())
+        out.sceneName = (*doc)["scene"].get<std::string>();
+    out.build = [doc, label = file.string(), base = file.parent_path()](World& w, const SceneEntry&,
+                                                                         std::string& e) {
+        return buildDocument(w, *doc, label, base, e, nullptr);
+    };
+    return out;
 }
 
 GameObject* instantiateTemplate(World& world, const Template& tmpl, GameObject* parent) {

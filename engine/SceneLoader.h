@@ -11,6 +11,10 @@
 
 namespace engine {
 
+/// The deepest nesting of objects a file or template builds (children and template copies
+/// together): far beyond real content, and well inside the native stack.
+inline constexpr int kMaxObjectDepth = 128;
+
 struct SceneFileInfo {
     std::string sceneName;  ///< the file's "scene" entry (may be empty)
 };
@@ -26,6 +30,15 @@ bool loadSceneJson(World& world, const std::string& text, const std::string& fil
 
 /// Reads a file's "scene" name without building it.
 std::optional<std::string> sceneNameOfFile(const std::filesystem::path& file, std::string& err);
+
+/// A scene file read and parsed once, for a caller that needs its "scene" name before it builds
+/// the file (to register it under that name): `build` builds the parsed document, as a scene
+/// builder for World::loadSceneNow.
+struct ParsedSceneFile {
+    std::string sceneName; ///< the file's "scene" entry; empty when it has none
+    SceneBuilder build;
+};
+std::optional<ParsedSceneFile> readSceneFile(const std::filesystem::path& file, std::string& err);
 
 /// A live copy of a template resource, named after the template's root object.
 GameObject* instantiateTemplate(World& world, const Template& tmpl, GameObject* parent = nullptr);

@@ -360,6 +360,7 @@ public:
     bool start_object(std::size_t) override { return open(json::object()); }
     bool key(string_t& k) override {
         open_.back().key = std::move(k);
+        open_.back().done = false;
         return true;
     }
     bool end_object() override { return close(); }
@@ -379,7 +380,8 @@ public:
         std::string out;
         for (const Level& l : open_) {
             if (l.node->is_object()) {
-                if (l.key) out = jsonPathKey(out, *l.key);
+                // Between a finished value and the next key the parser stands in the object itself.
+                if (l.key && !(l.done && &l == &open_.back())) out = jsonPathKey(out, *l.key);
             } else {
                 // The element being read: the open child when one is open, else the next one.
                 std::size_t n = l.node->size();
@@ -396,6 +398,7 @@ private:
     struct Level {
         json* node;
         std::optional<std::string> key;  ///< objects: the key whose value is being read
+        bool done = false;               ///< objects: that value is complete
     };
 
     /// Places a value where the parser stands: the root, the next array element or the value of
@@ -412,6 +415,7 @@ private:
         }
         json& slot = (*top.node)[*top.key];
         slot = std::move(v);
+        top.done = true;
         return &slot;
     }
     bool put(json&& v) {
@@ -429,6 +433,7 @@ private:
     }
     bool close() {
         open_.pop_back();
+        if (!open_.empty()) open_.back().done = true;
         return true;
     }
 

@@ -151,6 +151,9 @@ public:
     /// Loads at once (between frames): destroys every object that does not survive loads, then
     /// builds the scene. False, with the reason, when the scene is unknown or its file fails.
     bool loadSceneNow(const SceneEntry& entry, std::string& err);
+    /// The same, built by `builder` instead of the installed scene builder (a caller that has
+    /// read the file already).
+    bool loadSceneNow(const SceneEntry& entry, std::string& err, const SceneBuilder& builder);
     const std::string& activeSceneName() const { return activeScene_.name; }
     int activeSceneIndex() const { return activeScene_.buildIndex; }
     /// Names of scenes loaded since the last call (for the `services` command).

@@ -1,10 +1,12 @@
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Reflect.h"
+#include "engine/ValueJson.h"
 #include "engine/World.h"
 
 // The scene registry, scene loading, and messages sent to objects.
@@ -39,20 +41,29 @@ const SceneEntry* SceneRegistry::byIndex(int index) const {
 }
 
 bool SceneRegistry::loadIndex(const std::filesystem::path& indexFile) {
-    std::ifstream in(indexFile);
+    const std::string label = "scene index " + indexFile.string();
+    std::ifstream in(indexFile, std::ios::binary);
     if (!in) {
-        logError("scene index " + indexFile.string() + ": cannot be read");
+        logError(label + ": cannot be read");
         return false;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    std::string reason, where;
+    if (!parseJsonText(text.str(), j, reason, &where, /*comments=*/false)) {
+        logError(label + ": " + (where.empty() ? "" : where + ": ") + "invalid JSON: " + reason);
+        return false;
+    }
     if (!j.is_array()) {
-        logError("scene index " + indexFile.string() + ": expected an array of {\"name\", \"file\"}");
+        logError(label + ": expected an array of {\"name\", \"file\"}, got " + describeJson(j));
         return false;
     }
-    for (auto& e : j) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& e = j[i];
         if (!e.is_object() || !e.contains("name") || !e.contains("file") || !e["name"].is_string() ||
             !e["file"].is_string()) {
-            logError("scene index " + indexFile.string() + ": an entry lacks \"name\" or \"file\"");
+            logError(label + ": " + jsonPathIndex("", i) + ": an entry lacks \"name\" or \"file\"");
             continue;
         }
         add(e["name"].get<std::string>(), indexFile.parent_path() / e["file"].get<std::string>());
@@ -124,15 +135,17 @@ void World::loadScene(int buildIndex) {
     pendingLoad_ = *e;
 }
 
-bool World::loadSceneNow(const SceneEntry& entry, std::string& err) {
+bool World::loadSceneNow(const SceneEntry& entry, std::string& err) { return loadSceneNow(entry, err, sceneBuilder_); }
+
+bool World::loadSceneNow(const SceneEntry& entry, std::string& err, const SceneBuilder& builder) {
     unloadForSceneChange();
     activeScene_ = entry;
     loadedScenes_.push_back(entry.name);
-    if (!sceneBuilder_) {
+    if (!builder) {
         err = "no scene builder installed";
         return false;
     }
-    return sceneBuilder_(*this, entry, err);
+    return builder(*this, entry, err);
 }
 
 std::vector<std::string> World::takeLoadedScenes() {

@@ -33,18 +33,20 @@ Result cmdSceneFile(Context& ctx) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return Result::error("scene-file: no file " + file.string());
     std::string err;
-    auto name = sceneNameOfFile(file, err);
-    if (!name) return Result::error("scene-file " + file.string() + ": " + err);
+    // Read and parsed once: the name registers the scene, the parsed document builds it.
+    auto parsed = readSceneFile(file, err);
+    if (!parsed) return Result::error("scene-file " + file.string() + ": " + err);
     SceneEntry entry;
-    if (!name->empty()) {
+    if (!parsed->sceneName.empty()) {
         // Registered for the rest of the run, in place of a project scene of that name.
-        int index = ctx.world.scenes().add(*name, file);
+        int index = ctx.world.scenes().add(parsed->sceneName, file);
         entry = *ctx.world.scenes().byIndex(index);
     } else {
         entry.name = file.stem().string();
         entry.file = file;
     }
-    if (!ctx.world.loadSceneNow(entry, err)) return Result::error("scene-file " + file.string() + ": " + err);
+    if (!ctx.world.loadSceneNow(entry, err, parsed->build))
+        return Result::error("scene-file " + file.string() + ": " + err);
     ctx.runFrames(1);
     return Result::ok();
 }

@@ -356,6 +356,96 @@ TEST(SceneLoader, AFailedFileKeepsWhatWasThereBefore) {
     EXPECT_EQ(w.world().resources().find("Icons/new"), nullptr);
 }
 
+/// `depth` entries nested through "children", the innermost named "Leaf".
+std::string nestedChildren(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "{\"name\": \"N\", \"children\": [";
+    s += "{\"name\": \"Leaf\"}";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+
+TEST(SceneLoader, HostileFilesAreRefusedWithTheirPlaceAndLeaveNothing) {
+    // A chain of templates, each a child copying the next: deeper than any one file may nest.
+    std::string chain = "{\"templates\": {";
+    const int links = kMaxObjectDepth + 10;
+    for (int i = 0; i < links; ++i)
+        chain += "\"T" + std::to_string(i) + "\": {\"children\": [{\"template\": \"T" + std::to_string(i + 1) + "\"}]}, ";
+    chain += "\"T" + std::to_string(links) + "\": {}}, \"objects\": [{\"template\": \"T0\"}]}";
+    struct Case {
+        std::string json;
+        std::string where, reason;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "objects[0].position[0]",
+         "invalid JSON: number overflow parsing '1e400' at line 1, column"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderKinds", "speed": -1e999}]}]})",
+         "objects[0].components[0].speed", "invalid JSON: number overflow"},
+        {R"({"templates": {"T": {"name": "T", "children": [{"template": "T"}]}}, "objects": [{"template": "T"}]})",
+         "templates.T.children[0].template", "template 'T' copies itself: 'T' -> 'T'"},
+        {R"({"templates": {"T": {"children": [{"name": "x", "children": [{"template": "U"}]}]},
+                           "U": {"children": [{"template": "T"}]}},
+             "objects": [{"name": "Root", "children": [{"template": "T"}]}]})",
+         "templates.U.children[0].template", "template 'T' copies itself: 'T' -> 'U' -> 'T'"},
+        {R"({"templates": {"A": {"template": "B"}, "B": {"template": "A"}}, "objects": [{"template": "A"}]})",
+         "templates.B.template", "template 'A' copies itself: 'A' -> 'B' -> 'A'"},
+        {"{\"objects\": [" + nestedChildren(10000) + "]}", "objects[0].children[0].children[0]",
+         "nest deeper than 256 levels"},
+        {"{\"templates\": {\"T\": {\"//note\": " + std::string(100000, '[') + std::string(100000, ']') +
+             "}}, \"objects\": []}",
+         "templates.T[\"//note\"][0][0]", "nest deeper than 256 levels"},
+        {chain, "templates.T" + std::to_string(kMaxObjectDepth) + ": ",
+         "objects nest deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 120));
+        TestWorld w;
+        std::string err = w.loadError(c.json);
+        EXPECT_THAT(err, HasSubstr("inline-1.json: " + c.where));
+        EXPECT_THAT(err, HasSubstr(c.reason));
+        EXPECT_LT(err.size(), 600u);
+        EXPECT_EQ(w.world().objectCount(), 0u);
+        EXPECT_FALSE(w.world().building());
+    }
+    // Nesting up to the limits builds.
+    TestWorld w;
+    ASSERT_TRUE(w.loadJson("{\"objects\": [" + nestedChildren(100) + "]}")) << w.lastError();
+    EXPECT_EQ(w.world().objectCount(), 101u);
+}
+
+TEST(SceneLoader, ASceneIndexThatDoesNotParseIsReportedWithItsPlace) {
+    TestWorld scratch; // for its temporary folder
+    const auto index = scratch.dataDir() / "scenes.json";
+    writeFile(index, "[{\"name\": \"A\", \"file\": \"A.json\"},\n {\"name\": \"B\", \"file\": \"B.json\", \"size\": 1e400}]");
+    logbuf::drain();
+    SceneRegistry scenes;
+    EXPECT_FALSE(scenes.loadIndex(index));
+    auto lines = logbuf::drain();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("scenes.json: [1].size: invalid JSON: number overflow parsing '1e400' at line 2"));
+}
+
+TEST(SceneLoader, CopiesOfASelfCopyingTemplateAreRefusedAtRunTime) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadJson(R"({"templates": {"T": {"name": "T", "children": [{"template": "U"}]},
+                                             "U": {"name": "U", "children": [{"template": "T"}]},
+                                             "Fine": {"name": "Fine", "children": [{"template": "Leaf"}, {"template": "Leaf"}]},
+                                             "Leaf": {"name": "Leaf"}},
+                               "objects": []})"))
+        << w.lastError();
+    logbuf::drain();
+    EXPECT_EQ(instantiateTemplate(w.world(), "T"), nullptr);
+    auto lines = logbuf::drain();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("instantiate template 'T': "));
+    EXPECT_THAT(lines[0], HasSubstr("template 'T' copies itself: 'T' -> 'U' -> 'T'"));
+    EXPECT_EQ(w.world().objectCount(), 0u);
+    // The same template twice side by side is no cycle.
+    GameObject* fine = instantiateTemplate(w.world(), "Fine");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->children().size(), 2u);
+}
+
 // ---------------------------------------------------------------- whole-file builds and lifecycle
 
 TEST(SceneLoader, FileIsBuiltWholeBeforeAnyAwake) {
@@ -461,6 +551,7 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
     writeFile(content / "templates/Pack.json",
               R"({"templates": {"Pack/A": {"name": "A"}, "Pack/B": {"template": "Pack/A", "name": "B"}}})");
     writeFile(content / "templates/Broken.json", "{ not json");
+    writeFile(content / "templates/Huge.json", R"({"name": "Huge", "position": [0, 1e400, 0]})");
     writeFile(content / "templates/BadType.json", R"({"components": [{"type": "NoSuchType"}]})");
     writeFile(content / "resources.json", R"({"Icons/x": {"type": "Sprite", "width": 4, "height": 4, "color": [1, 0, 0]},
                                               "Bad/y": {"type": "Nope"}})");
@@ -486,6 +577,7 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
         return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(logged("Broken.json: invalid JSON")) << testing::PrintToString(lines);
+    EXPECT_TRUE(logged("Huge.json: position[1]: invalid JSON: number overflow parsing '1e400'"));
     EXPECT_TRUE(logged("BadType.json: components[0].type: unknown component type 'NoSuchType'"));
     EXPECT_TRUE(logged("resources.json: [\"Bad/y\"].type: unknown resource type 'Nope'"));
 

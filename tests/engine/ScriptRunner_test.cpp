@@ -270,6 +270,10 @@ TEST_F(ScriptRun, RelativeScenePathsStartAtTheScript) {
                       "scene TinyScene\n"
                       "expect exists /Only == true\n");
     EXPECT_EQ(r.code, 0) << r.err;
+    // A file without a "scene" name loads as it is.
+    std::ofstream(dir_ / "sub" / "nameless.json") << R"({"objects": [{"name": "Plain"}]})";
+    r = run("scene-file sub/nameless.json\nexpect exists /Plain == true\n");
+    EXPECT_EQ(r.code, 0) << r.err;
 }
 
 // The start scene (build index 0, or --scene) is built when the script first needs the game,
