@@ -238,6 +238,8 @@ void CommonStaticData::bind(engine::Binder<CommonStaticData>& b) {
                                         &CommonStaticData::saveTexure))
         .staticMethod("getTextureFromFile", &CommonStaticData::getTextureFromFile)
         .staticMethod("getValueBetweenChar", &CommonStaticData::getValueBetweenChar)
-        .staticMethod("RemoveNonAlphanumeric", &CommonStaticData::RemoveNonAlphanumeric);
+        .staticMethod("RemoveNonAlphanumeric", &CommonStaticData::RemoveNonAlphanumeric)
+        .staticMethod("setButton", &CommonStaticData::setButton)
+        .staticMethod("setButtonList", &CommonStaticData::setButtonList);
 }
 RR_REGISTER(CommonStaticData)

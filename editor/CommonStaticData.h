@@ -44,6 +44,12 @@ public:
     static std::string getValueBetweenChar(char first, char second, const std::string& completeString);
     /// Keeps only ASCII letters and digits.
     static std::string RemoveNonAlphanumeric(const std::string& text);
+    /// Makes the button on `go` interactable or not, and enables or disables its
+    /// OvUIButtonMessageForUUI so that a disabled button forwards nothing. A missing `go` does
+    /// nothing.
+    static void setButton(engine::GameObject* go, bool wantActive);
+    /// setButton on the object of each button.
+    static void setButtonList(const std::vector<engine::GameObject*>& go, bool wantActive);
 
     /// The path of `fileName` in the data folder; none (with a log line naming `operation`) when
     /// there is no data folder or the name would leave it.
