@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Reflect.h"
+#include "engine/Resource.h"
 
 namespace engine {
 class Toggle;
@@ -136,6 +137,20 @@ public:
     /// Deletes a track's data file and side files; the thumbnail stays.
     static void deleteCompleteTracksFiles(TrackTypeAPI type, const std::string& trackName);
     static TrackTypeAPI getTrackTypeBasedOnPrefixName(const std::string& prefix, bool isWithUnderscoreSign);
+
+    // ---- filling the editor grid from a data file (CreatedRoadsAPITrackImages.cpp)
+    /// For each line of `fileName`: the slot `receiverSlotContainerNamePrefix` "(" index ")" gets
+    /// the part of every image of `toDragImgList` whose sprite's texture is named like the line's
+    /// part (grid mode), or a copy of the first such image (slot mode, `isReceiverImage`). A line
+    /// without a slot, damaged, or naming no image is skipped with one log line.
+    static void createTrackImagesFromFile(const std::string& fileName,
+                                          const std::vector<engine::GameObject*>& toDragImgList,
+                                          const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
+                                          char charIdxSeparator, bool isReceiverImage, TrackTypeAPI type);
+    /// The same matched against sprites; sets pictures (and scale and collider) only, in grid mode.
+    static void createTrackImagesFromFile(const std::string& fileName, const std::vector<engine::SpriteRef>& toDragImgList,
+                                          const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
+                                          char charIdxSeparator, bool isReceiverImage, TrackTypeAPI type);
 
     // ---- helpers
     /// The enum's name ("KartTrack"); a value outside the enum as its number.

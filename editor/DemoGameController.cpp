@@ -5,6 +5,7 @@
 #include "editor/OvOnCreateBaseController.h"
 #include "engine/Log.h"
 #include "engine/Png.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
@@ -146,7 +147,6 @@ void DemoGameControllerWithChoice::popolateCreatedAssets() {
     };
     if (tracksList.empty()) {
         if (GameObject* item = engine::instantiateTemplate(world(), "CreatedAssetsItemNodata", root)) {
-            item->name += "(Clone)";
             place(item);
             if (GameObject* g = item->find("ImageTrackType"))
                 if (auto* img = g->getComponent<engine::Image>()) img->sprite = nullptr;

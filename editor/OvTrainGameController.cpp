@@ -6,6 +6,7 @@
 #include "editor/RailPartCatalogue.h"
 #include "engine/Log.h"
 #include "engine/Png.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -360,7 +361,6 @@ void OvTrainGameController::popolateCreatedAssets(TrackType currentTrackType) {
     const std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
     float y = 0;
     auto place = [&](GameObject* item) {
-        item->name += "(Clone)";
         // Stacked downward in list order.
         if (auto* rt = item->getComponent<engine::RectTransform>()) {
             const auto p = rt->anchoredPosition();

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
+#include "engine/Resources.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "rail/SplineWalker.h"
@@ -136,7 +137,6 @@ GameObject* RailRunController::copyOf(const Value& field, const char* fieldName,
         const auto& tmpl = static_cast<const engine::Template&>(*field.as<Value::ResourceRef>());
         copy = pos ? engine::instantiateTemplate(world(), tmpl, *pos, rot ? *rot : Quat{})
                    : engine::instantiateTemplate(world(), tmpl);
-        if (copy) copy->name += "(Clone)";
     } else if (field.is<Value::ObjectRef>() && field.as<Value::ObjectRef>()) {
         const GameObject& original = *field.as<Value::ObjectRef>().get();
         copy = pos ? world().instantiate(original, *pos, rot ? *rot : Quat{}) : world().instantiate(original);
@@ -188,7 +188,6 @@ void RailRunController::buildCell(int x, GameObject* cell, GameObject* base) {
     }
     GameObject* block = engine::instantiateTemplate(world(), *tmpl);
     if (!block) return;
-    block->name += "(Clone)";
 
     if (removeBlockTiles()) {
         if (GameObject* tile = block->find("_canRemove"))

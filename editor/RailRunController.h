@@ -99,7 +99,7 @@ protected:
     void buildCell(int x, engine::GameObject* cell, engine::GameObject* base);
     /// After the last cell: vehicles activated, camera made, run mode handed over.
     void finishBuild();
-    /// A copy of a template field (or of the live object it holds), named "<root>(Clone)".
+    /// A copy of a template field (or of the live object it holds); copies are named "<root>(Clone)".
     engine::GameObject* copyOf(const engine::Value& field, const char* fieldName, const engine::Vec3* pos = nullptr,
                                const engine::Quat* rot = nullptr);
     void applyCameraSettings(const std::vector<float>& s);

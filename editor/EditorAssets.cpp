@@ -1,0 +1,81 @@
+#include "editor/EditorAssets.h"
+
+#include <cmath>
+
+#include "editor/RailPartCatalogue.h"
+#include "engine/Resources.h"
+
+namespace Ostrel::Ferrawick {
+
+RR_REGISTER_SERVICE(EditorAssets, 51)
+
+namespace {
+
+struct Picture {
+    std::string name;
+    RailPicture pic;
+};
+
+std::vector<Picture> drawAll() {
+    using namespace railgrid;
+    std::vector<Picture> out;
+    for (const RailPart& p : railParts()) {
+        RailPicture pic(kPartPixels, kPartPixels, engine::Color::white());
+        drawRailPart(pic, p, 0, 0, float(kPartPixels));
+        out.push_back({std::string(EditorAssets::kImages) + p.name, std::move(pic)});
+    }
+    RailPicture empty(kCellPixels, kCellPixels, engine::Color::white());
+    drawEmptyCell(empty, 0, 0, float(kCellPixels));
+    out.push_back({std::string(EditorAssets::kImages) + kEmptyCell, std::move(empty)});
+
+    RailPicture marker(64, 64, engine::Color::clear());
+    marker.disc(32, 32, 30, engine::Color::black());
+    marker.disc(32, 32, 25, engine::Color::white());
+    out.push_back({EditorAssets::kTrainMarker, std::move(marker)});
+
+    // An arrow pointing up (north), white so that it can be tinted.
+    RailPicture arrow(128, 128, engine::Color::clear());
+    for (int y = 14; y < 64; ++y) {
+        const float half = float(y - 14) * 0.9f;
+        arrow.fillRect(64 - half, float(y), 64 + half, float(y + 1), engine::Color::white());
+    }
+    arrow.fillRect(50, 60, 78, 116, engine::Color::white());
+    out.push_back({EditorAssets::kSwitchArrow, std::move(arrow)});
+
+    // The editor as a player sees it: a small layout on the grid.
+    out.push_back({EditorAssets::kEditorPicture,
+                   drawTrackThumbnail({"base(15)#railCurve_3", "base(16)#railStraight_1", "base(17)#railSwich_3",
+                                       "base(18)#railStraight_1", "base(19)#railCurve_0", "base(29)#railStraight_0",
+                                       "base(33)#railStraight_0", "base(43)#rail_train@2@N", "base(31)#railEnd_1",
+                                       "base(47)#railStation_0", "base(57)#railCurve_2", "base(58)#railStraight_1",
+                                       "base(59)#railCrossing_0", "base(60)#railStraight_1", "base(61)#railCurve_1",
+                                       "base(45)#road_car"},
+                                      24)});
+    return out;
+}
+
+const std::vector<Picture>& pictures() {
+    static const std::vector<Picture> all = drawAll();
+    return all;
+}
+
+} // namespace
+
+EditorAssets::EditorAssets() {
+    engine::World* w = engine::World::current();
+    if (!w) return;
+    for (const Picture& p : pictures()) {
+        auto tex = std::make_shared<engine::Texture>();
+        tex->name = p.name;
+        tex->width = p.pic.width;
+        tex->height = p.pic.height;
+        tex->rgba = p.pic.rgba;
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = p.name;
+        sprite->texture = tex;
+        w->resources().add(tex);
+        w->resources().add(sprite);
+    }
+}
+
+} // namespace Ostrel::Ferrawick
