@@ -17,6 +17,7 @@ const char* kUsage = "usage: railrun [options]\n"
                      "  --script FILE         run an automation script; exit 0 when every line succeeded,\n"
                      "                        1 when an expect failed, 2 on any other error\n"
                      "  --scene NAME          start at this scene (a name or a build index) instead of index 0\n"
+                     "  --editor              start at the rail framework's menu and track editor (--scene MainMenu)\n"
                      "  --data-dir DIR        keep the store, files and screenshots in DIR\n"
                      "  --screenshot-dir DIR  write screenshots to DIR\n"
                      "  --seconds S           headless without a script: run S seconds of game time (default 10)\n"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--headless") {
             opts.headless = true;
+        } else if (a == "--editor") {
+            opts.scene = "MainMenu";
         } else if (a == "--demo") {
             opts.demo = true;
         } else if (a == "--script" || a == "--scene" || a == "--data-dir" || a == "--screenshot-dir" ||
