@@ -122,7 +122,63 @@ L2 = level("Level2", 40, [zone("PickUpZone", "Train_Stop", 40, 40, child=True),
                           zone("FinalZone", "LevelComplete_Call", 120, 40),
                           {"name": "Stopper"}, {"name": "SecStop", "children": [{"name": "Marker"}]},
                           people("StopPeople", 2)])
-levels = [None, "/Levels/Level1"] + ["/Levels/Level2"] * 11
+
+
+def volume(name, z, comps, x=80.0, tag="Untagged", children=None):
+    o = {"name": name, "tag": tag, "position": [x, 1, z],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 6, 4]}] + comps}
+    if children:
+        o["children"] = children
+    return o
+
+
+def walker_car(name, tag, z, loco=None, last=False):
+    comps = [{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [2.8, 3.4, 5]}]
+    w = {"type": "SplineWalker", "enabled": False, "speed": 1, "isLocomotor": loco is None}
+    if loco:
+        w.update({"theLocomotor": {"ref": loco}, "isLastVagon": last})
+    return {"name": name, "tag": tag, "position": [80, 0, z], "components": comps + [w]}
+
+
+G3 = "/Levels/Level3"
+L3 = level("Level3", 80, [
+    volume("Limit40", 20, [{"type": "SpeedLimit_Handler", "Limit": 40, "speedLimitText": {"ref": "/HUD/Limit"},
+                            "blowHorn": True, "GamePlayScriptHandler": {"ref": "/Controller"}}]),
+    volume("SignalSet", 40, [{"type": "Signal_Identifier_EventManager", "signal": {"ref": G3 + "/Signal"},
+                              "otherTrain": {"ref": G3 + "/OtherTrain"}, "forSignals": True, "forApplyBreaks": True,
+                              "applyBrakes": {"ref": "/HUD/BrakePrompt"}}]),
+    volume("SignalClear", 60, [{"type": "Signal_Identifier_EventManager", "signal": {"ref": G3 + "/Signal"}}]),
+    volume("Crossing", 80, [{"type": "Car_Barrier_Handler", "anim1": {"ref": G3 + "/Arm1"},
+                             "anim2": {"ref": G3 + "/Arm2"}, "carProps": {"ref": G3 + "/Cars"}}]),
+    volume("BoardOff", 100, [{"type": "SignalDeactivator_Handler", "signalToDeactivator": {"ref": G3 + "/Board"}}]),
+    volume("TrackCamera", 120, [{"type": "followcamera"}],
+           children=[{"name": "Camera", "active": False, "components": [{"type": "Camera"}]}]),
+    volume("Stop", 140, [{"type": "StopTrain_Movement"}]),
+    volume("Adder", 160, [{"type": "Node_Path_Adder"}]),
+    volume("Removal", 300, [{"type": "NPC_TrainDeactivator"}]),
+    # Off the line, for scenarios that put a car into them.
+    volume("BrakeAsk", 40, [{"type": "Signal_Identifier_EventManager", "signal": {"ref": G3 + "/Signal"},
+                             "forApplyBreaks": True, "applyBrakes": {"ref": "/HUD/BrakePrompt"}}], x=200),
+    volume("Limit12", 40, [{"type": "SpeedLimit_Handler", "Limit": 12.6, "speedLimitText": {"ref": "/HUD/Limit"},
+                            "GamePlayScriptHandler": {"ref": "/Controller"}}], x=220),
+    {"name": "Signal", "components": [{"type": "Signal_Identifier"}],
+     "children": [{"name": "StopLamp", "active": False}, {"name": "ClearLamp"}]},
+    {"name": "Arm1", "components": [{"type": "Animator"}]}, {"name": "Arm2", "components": [{"type": "Animator"}]},
+    {"name": "Cars", "children": [{"name": f"Car{i}", "position": [70, 0, 80 + 4 * i], "components": [
+        {"type": "WaypointMover", "enabled": False, "positions": [[90, 0, 80 + 4 * i]], "speed": 3}]}
+        for i in range(2)]},
+    {"name": "Board"},
+    {"name": "OtherTrain", "active": False, "components": [{"type": "TrainNPC_MovementIncrease",
+                                                            "trainLocomotive": [None, None]}],
+     "children": [{"name": "Cars", "children": [
+         walker_car("npcLocomotor", "Untagged", -40),
+         walker_car("npcVagon", "trainVagon", -46, loco=G3 + "/OtherTrain/Cars/npcLocomotor", last=True)]},
+         {"name": "Whistle", "active": False}]},
+    {"name": "Mover", "active": False, "components": [
+        {"type": "WaypointMover", "enabled": False, "positions": [[0, 0, 0]]}, {"type": "Delayed_SplineMoveEnabler"}]},
+])
+levels = [None, "/Levels/Level1", "/Levels/Level2", "/Levels/Level2", "/Levels/Level2", "/Levels/Level3"] + \
+    ["/Levels/Level2"] * 7
 ref = lambda p: {"ref": p} if p else None
 
 scene = {
@@ -192,7 +248,7 @@ scene = {
              "trainSec_Stops": [ref("/Levels/Level2/SecStop")] * 9,
              "doorOpen": ref("/HUD/OtherDoor")}]},
         hud,
-        {"name": "Levels", "children": [L1, L2]},
+        {"name": "Levels", "children": [L1, L2, L3]},
         {"name": "TruckLevels", "children": [
             {"name": "Mine1", "active": False, "children": [{"name": "Start", "position": [500, 0, 20],
                                                             "rotation": [0, 90, 0]}]},
