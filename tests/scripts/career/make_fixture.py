@@ -28,7 +28,7 @@ def zone(name, tag, z, x=0.0, child=False):
 def people(name, n):
     return {"name": name, "components": [{"type": "Person_MovementHandler"}],
             "children": [{"name": f"Person{i}", "components": [
-                {"type": "Animator"},
+                {"type": "Animator"}, {"type": "BoxCollider", "size": [0.5, 1.8, 0.5]},
                 {"type": "WaypointMover", "enabled": False, "positions": [[3, 0, 5], [1, 0, 9]], "speed": 2}]}
                 for i in range(n)]}
 
@@ -121,7 +121,13 @@ L1 = level("Level1", 0, [zone("FinalZone", "LevelComplete_Call", 60)])
 L2 = level("Level2", 40, [zone("PickUpZone", "Train_Stop", 40, 40, child=True),
                           zone("FinalZone", "LevelComplete_Call", 120, 40),
                           {"name": "Stopper"}, {"name": "SecStop", "children": [{"name": "Marker"}]},
-                          people("StopPeople", 2)])
+                          people("StopPeople", 2),
+                          {"name": "Doorway", "position": [60, 1, 200], "components": [
+                              {"type": "BoxCollider", "isTrigger": True, "size": [4, 4, 4]},
+                              {"type": "DisablePerson_TrainEvent"}]},
+                          {"name": "Crate", "position": [60, 1, 210], "components": [
+                              {"type": "BoxCollider", "size": [1, 1, 1]}]},
+                          {"name": "CutScene", "components": [{"type": "CutScene_CompleteDoor_Enabler"}]}])
 
 
 def volume(name, z, comps, x=80.0, tag="Untagged", children=None):
