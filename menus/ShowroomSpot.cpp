@@ -7,9 +7,10 @@
 
 namespace {
 /// What a display copy keeps working: its looks and its colliders (which nothing here queries).
+/// Its lamps go out: the showroom has its own light.
 bool keepsWorking(const engine::Component& c) {
     const engine::TypeInfo& t = c.typeInfo();
-    for (const char* kind : {"MeshRenderer", "SpriteRenderer", "Animator", "Light", "Collider", "ShowroomSpot"})
+    for (const char* kind : {"MeshRenderer", "SpriteRenderer", "Animator", "Collider", "ShowroomSpot"})
         if (t.isA(kind)) return true;
     return false;
 }

@@ -223,7 +223,7 @@ def slider(name, y, method):
                            onValueChanged=[bind(M, "PlayerSettings", method)])],
                [obj("Fill", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                              comp("Image", color=[0.3, 0.65, 0.95, 1], raycastTarget=False)]),
-                obj("Handle", [rect((0, 0), (34, 50)), comp("Image", sprite=res("UI/knob"), raycastTarget=False)])])
+                obj("Handle", [rect((0, 0), (44, 8)), comp("Image", sprite=res("UI/knob"), raycastTarget=False)])])
 
 
 def settings_dialog():
@@ -232,7 +232,9 @@ def settings_dialog():
                                                                          sprite=res("UI/panel"))], [
         label("Title", "Settings", 44, pos=(0, 230), box=(600, 60)),
         label("QualityCaption", "Graphics", 26, pos=(-270, 150), box=(180, 40), align=3),
-        *[obj(n + "Quality", [rect((-60 + 200 * i, 150), (180, 64)), comp("Image", sprite=res("Menus/QualityOff")),
+        # Medium is the project's default quality (level 3), so it starts selected.
+        *[obj(n + "Quality", [rect((-110 + 190 * i, 150), (170, 64)),
+                              comp("Image", sprite=res("Menus/QualityOn" if v == 2 else "Menus/QualityOff")),
                               comp("Button", onClick=h("changeQuality_Settings", v))],
               [obj("Label", [stretch(), comp("Text", text=n, fontSize=26, alignment=4, color=WHITE,
                                              raycastTarget=False)])]) for i, (n, v) in enumerate(q)],
