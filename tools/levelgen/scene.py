@@ -16,6 +16,7 @@ def obj(name, tag=None, pos=None, rot=None, scale=None, comps=None, children=Non
         o["rotation"] = list(rot)
     if scale is not None and any(abs(v - 1) > 1e-9 for v in scale):
         o["scale"] = list(scale)
+    comps = [c for c in (comps or []) if c]
     if comps:
         o["components"] = comps
     if children:
