@@ -1,9 +1,9 @@
 """The career components on the level objects, by the names and fields the game reflects.
-While ENABLED is false (the components are not in the game yet) they are left out and the
-volumes carry only their tags and colliders."""
+With ENABLED false they are left out and the volumes carry only their tags and colliders (a scene
+for looking at the layout alone)."""
 from scene import comp, ref
 
-ENABLED = False
+ENABLED = True
 CONTROLLER = "/GamePlay"
 GSH = ref(CONTROLLER, "Gameplay_Script_Handler")
 

@@ -20,6 +20,7 @@ def outputs():
     files = {}
     for i in range(len(trains.TRAINS)):
         files["templates/Trains/Train%d.json" % i] = jsonfmt.dumps(trains.train_template(i))
+    files["templates/Effects/Explosion.json"] = jsonfmt.dumps(trains.explosion_template())
     try:
         import level1
     except ImportError:

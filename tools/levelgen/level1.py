@@ -10,34 +10,12 @@ from track import Templates
 from trains import TRAINS
 import math
 
-# The economy the store ships with (the game never generates it).
-ECONOMY = dict(coinsMulitplier=1000, totalLevels=16, totalVehicles=8, initialCoins=1000,
-               _lvlRewardCoins=[4000 + 2000 * k for k in range(16)],
-               _vehiclePricesList=[4000 * (k + 1) for k in range(8)])
-
 # The one top speed the scene gives trains without a speed of their own (indices above 4).
 OTHER_TRAIN_MAX_SPEED = 18.0
 
-SOUNDS = {
-    "Sounds/Career/levelFail": 2.5,
-    "Sounds/Career/levelComplete": 3.0,
-    "Sounds/Career/explosion": 1.5,
-}
-
-
 def services():
-    return obj("Services", comps=[
-        comp("MyStorePlugin", **ECONOMY),
-        comp("SoundManager_Script", mmSound=res("Sounds/music_menu"), gpSound=res("Sounds/music_drive"),
-             buttonClick=res("Sounds/click"), levelFail=res("Sounds/Career/levelFail"),
-             levelComplete=res("Sounds/Career/levelComplete"), trainDoors=res("Sounds/doors"),
-             explosion=res("Sounds/Career/explosion"), trainBrake=res("Sounds/brake")),
-    ], children=[
-        obj("Music", comps=[comp("AudioSource", playOnAwake=False, loop=True)]),
-        obj("Unused"),
-        obj("Effects", comps=[comp("AudioSource", playOnAwake=False)]),
-        obj("Jingle", comps=[comp("AudioSource", playOnAwake=False)]),
-    ])
+    """The store and the sound manager, as every scene carries them (first in the hierarchy)."""
+    return obj("GameServices", template="Services/GameServices")
 
 
 def train_scenery():
@@ -84,7 +62,7 @@ def scene():
         comp("AudioSource", clip=res("Sounds/horn"), playOnAwake=False),
         boarding,
     ])
-    resources = {name: {"type": "AudioClip", "duration": d} for name, d in sorted(SOUNDS.items())}
+    resources = {}
     for name, colour in sorted(hud_sprites().items()):
         resources[name] = {"type": "Sprite", "width": 64, "height": 64, "color": list(colour) + [1]}
     return {

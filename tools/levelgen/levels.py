@@ -28,6 +28,7 @@ class Level:
         self.path = "/Levels/Level_%d" % self.L
         self.rng = random.Random(1000 + self.L)
         self.children = []        # level children after the first four
+        self.occupied = []        # (track, s, length) of the volumes laid
         self.lines = []           # every track's centre line, for keeping scenery off it
         self.count = 0
         self.signal = None        # the last signal post laid (a clearing volume drives it)
@@ -58,7 +59,14 @@ class Level:
 
     def volume(self, name, s, length, comps, tag=None, width=8.0, height=6.0, track=None, active=None,
                children=None, marker=None):
-        """A trigger volume across the track centred at distance s."""
+        """A trigger volume across the track centred at distance s, moved along the track (back for
+        choice volumes, which must stay before their junction) off any volume already there:
+        overlapping triggers would report each other."""
+        key = id(track or self.t)
+        step = -6.0 if tag in ("Turn Right", "Turn Left", "Straight") else 6.0
+        while any(k == key and abs(s - s1) < (length + l1) / 2 + 1 for k, s1, l1 in self.occupied):
+            s += step
+        self.occupied.append((key, s, length))
         pos, h = self.at(s, track=track)
         cs = [trigger((width, height, length), center=(0, height / 2, 0))] + [c for c in comps if c]
         if marker:

@@ -13,7 +13,7 @@ levels. Until they are built the slots stay empty objects.
   where the truck is created). Return [] while there are none.
 """
 
-TRUCKS = []
+TRUCKS = ["Trucks/Truck%d" % i for i in range(6)]
 
 
 def levels():
