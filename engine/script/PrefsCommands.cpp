@@ -1,4 +1,6 @@
 // The script command for the preference store: prefs.
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/script/CommandSupport.h"
@@ -51,8 +53,10 @@ Result cmdPrefs(Context& ctx) {
         if (kind == "int") {
             if (val.quoted || !val.json || !val.json->is_number_integer())
                 return Result::error("prefs set int: expected a whole number, got " + val.text);
+            // An integer beyond int64 parses as unsigned and would read back wrapped as signed.
             long long n = val.json->get<long long>();
-            if (n < INT32_MIN || n > INT32_MAX)
+            if ((val.json->is_number_unsigned() && val.json->get<unsigned long long>() > INT32_MAX) || n < INT32_MIN ||
+                n > INT32_MAX)
                 return Result::error("prefs set int: " + val.text + " is outside int32");
             store.setInt(key, int32_t(n));
             return Result::ok();
@@ -60,7 +64,11 @@ Result cmdPrefs(Context& ctx) {
         if (kind == "float") {
             if (val.quoted || !val.json || !val.json->is_number())
                 return Result::error("prefs set float: expected a number, got " + val.text);
-            store.setFloat(key, val.json->get<float>());
+            // A value beyond a float's range would be stored as infinity, which reads back as null.
+            const float f = val.json->get<float>();
+            if (!std::isfinite(f))
+                return Result::error("prefs set float: " + val.text + " does not fit a float (finite, within ±3.4e38)");
+            store.setFloat(key, f);
             return Result::ok();
         }
         return Result::error("prefs set: the kind is int, float or text, not '" + kind + "'");

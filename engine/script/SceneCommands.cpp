@@ -1,4 +1,7 @@
 // Script commands for scenes and time: scene, scene-file, frames, run, time, timescale.
+#include <cmath>
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/script/CommandSupport.h"
@@ -51,10 +54,16 @@ Result cmdSceneFile(Context& ctx) {
     return Result::ok();
 }
 
+// The most frames one `frames` or `run` line takes: a count beyond it would wrap.
+constexpr long long kMaxFrames = std::numeric_limits<int>::max();
+
 Result cmdFrames(Context& ctx) {
     if (ctx.args.size() != 1 || !ctx.args[0].json || !ctx.args[0].json->is_number_integer() ||
-        ctx.args[0].json->get<long long>() < 0)
+        (!ctx.args[0].json->is_number_unsigned() && ctx.args[0].json->get<long long>() < 0))
         return usage("frames N (a whole number, 0 or more)");
+    if (ctx.args[0].json->is_number_unsigned() && ctx.args[0].json->get<unsigned long long>() > kMaxFrames)
+        return Result::error("frames " + ctx.args[0].text + ": more than " + std::to_string(kMaxFrames) +
+                             " frames at once");
     ctx.runFrames(ctx.args[0].json->get<int>());
     return Result::ok();
 }
@@ -63,7 +72,11 @@ Result cmdRun(Context& ctx) {
     if (ctx.args.size() != 1 || !ctx.args[0].json || !ctx.args[0].json->is_number() ||
         ctx.args[0].json->get<double>() < 0)
         return usage("run SECONDS (0 or more)");
-    ctx.runFrames(int(std::lround(ctx.args[0].json->get<double>() * 60.0)));
+    const double frames = std::round(ctx.args[0].json->get<double>() * 60.0);
+    if (!(frames <= double(kMaxFrames)))
+        return Result::error("run " + ctx.args[0].text + ": more than " + std::to_string(kMaxFrames) +
+                             " frames at once (" + std::to_string(kMaxFrames / 60) + " seconds)");
+    ctx.runFrames(int(frames));
     return Result::ok();
 }
 

@@ -217,6 +217,13 @@ TEST_F(ScriptRun, ExitCodesAndTheFailingLine) {
         {"expect timescale 1 == 1\n", 2, {"line 1", "not a query"}},
         {"call-static NoSuchClass.f 1\n", 2, {"line 1", "no class named 'NoSuchClass'"}},
         {"prefs set colour k red\n", 2, {"line 1", "int, float or text"}},
+        // Counts and values that would wrap or not fit are refused, not run or stored.
+        {"frames 4294967297\n", 2, {"line 1", "more than 2147483647 frames"}},
+        {"frames 18446744073709551615\n", 2, {"line 1", "more than 2147483647 frames"}},
+        {"run 1e12\n", 2, {"line 1", "run 1e12: more than 2147483647 frames"}},
+        {"prefs set float k 1e39\nexpect prefs get k == null\n", 2, {"line 1", "1e39 does not fit a float"}},
+        {"prefs set float k -3.5e38\n", 2, {"line 1", "does not fit a float"}},
+        {"prefs set int k 18446744073709551615\n", 2, {"line 1", "outside int32"}},
     };
     for (const auto& c : cases) {
         RunResult r = run(c.script);
