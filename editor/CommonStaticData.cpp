@@ -1,5 +1,7 @@
 #include "editor/CommonStaticData.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -12,8 +14,25 @@ namespace fs = std::filesystem;
 namespace {
 
 bool nameLeavesFolder(const std::string& name) {
-    return name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-           name.find("..") != std::string::npos || name.find('\0') != std::string::npos;
+    return name.empty() || name == "." || name.find('/') != std::string::npos ||
+           name.find('\\') != std::string::npos || name.find("..") != std::string::npos ||
+           name.find('\0') != std::string::npos;
+}
+
+// A file name holds at most 255 bytes; a write goes through "." + name + ".tmp" beside it, so
+// names written take 5 fewer.
+constexpr std::size_t kMaxName = 255;
+constexpr std::size_t kMaxWrittenName = kMaxName - 5;
+
+/// Why `name` cannot be used for `operation` (empty when it can).
+std::string nameProblem(const std::string& name, bool writing) {
+    if (nameLeavesFolder(name))
+        return "expected a plain name inside the data folder (no path separator, no \"..\", not \".\")";
+    const std::size_t limit = writing ? kMaxWrittenName : kMaxName;
+    if (name.size() > limit)
+        return "it is " + std::to_string(name.size()) + " bytes long; names of files " +
+               (writing ? "written" : "read") + " in the data folder take at most " + std::to_string(limit);
+    return {};
 }
 
 std::string withoutBom(std::string text) {
@@ -29,14 +48,19 @@ uint8_t channel(float v) {
 } // namespace
 
 std::optional<fs::path> CommonStaticData::pathInDataFolder(const std::string& fileName, const char* operation) {
+    return pathInDataFolder(fileName, operation, false);
+}
+
+std::optional<fs::path> CommonStaticData::pathInDataFolder(const std::string& fileName, const char* operation,
+                                                           bool writing) {
     engine::World* w = engine::World::current();
     if (!w || w->dataFolder.empty()) {
         engine::logError(std::string("CommonStaticData.") + operation + ": no data folder is set");
         return std::nullopt;
     }
-    if (nameLeavesFolder(fileName)) {
+    if (std::string why = nameProblem(fileName, writing); !why.empty()) {
         engine::logError(std::string("CommonStaticData.") + operation + ": refused the file name \"" + fileName +
-                         "\": expected a plain name inside the data folder (no path separator, no \"..\")");
+                         "\": " + why);
         return std::nullopt;
     }
     return w->dataFolder / fileName;
@@ -45,13 +69,24 @@ std::optional<fs::path> CommonStaticData::pathInDataFolder(const std::string& fi
 std::optional<std::vector<uint8_t>> CommonStaticData::readBytes(const std::string& fileName, const char* operation) {
     auto path = pathInDataFolder(fileName, operation);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
+    // A folder of that name opens as a stream whose first read throws.
+    std::error_code ec;
+    const bool isFile = fs::is_regular_file(*path, ec);
+    std::ifstream in;
+    if (isFile) in.open(*path, std::ios::binary);
+    if (!isFile || !in) {
         engine::logError(std::string("CommonStaticData.") + operation + ": could not find file \"" + path->string() +
-                         "\"");
+                         "\"" + (fs::exists(*path, ec) && !isFile ? " (it is not a plain file)" : ""));
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        engine::logError(std::string("CommonStaticData.") + operation + ": could not read \"" + path->string() +
+                         "\": " + e.what());
+        return std::nullopt;
+    }
     if (in.bad()) {
         engine::logError(std::string("CommonStaticData.") + operation + ": could not read \"" + path->string() + "\"");
         return std::nullopt;
@@ -61,19 +96,21 @@ std::optional<std::vector<uint8_t>> CommonStaticData::readBytes(const std::strin
 
 bool CommonStaticData::writeBytes(const std::string& fileName, const void* data, std::size_t size,
                                   const char* operation) {
-    auto path = pathInDataFolder(fileName, operation);
+    auto path = pathInDataFolder(fileName, operation, true);
     if (!path) return false;
     // Written beside the file and renamed over it: the old contents stay until the new ones are whole.
     fs::path tmp = path->parent_path() / ("." + fileName + ".tmp");
     {
+        errno = 0;
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (out) out.write(static_cast<const char*>(data), std::streamsize(size));
         out.close();
         if (!out) {
+            const int cause = errno;
             std::error_code ec;
             fs::remove(tmp, ec);
             engine::logError(std::string("CommonStaticData.") + operation + ": could not write \"" + path->string() +
-                             "\"");
+                             "\"" + (cause ? std::string(": ") + std::strerror(cause) : std::string()));
             return false;
         }
     }

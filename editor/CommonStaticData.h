@@ -2,8 +2,10 @@
 // File helpers of the created-track storage: plain files directly in the engine's persistent
 // data folder, named by bare file names. They know nothing of tracks (CreatedRoadsAPI does).
 //
-// A file name never reaches outside the data folder: a name that is empty or holds a path
-// separator or ".." is refused with a log line, and the operation acts as on a missing file.
+// A file name never reaches outside the data folder: a name that is empty, ".", holds a path
+// separator or "..", or is too long for the file system (written names: 250 bytes, the rest of
+// 255 is the temporary name's) is refused with a log line naming the reason, and the operation
+// acts as on a missing file.
 // Reading a missing file logs and gives nothing; writing replaces a file whole (through a
 // temporary file and a rename, so a failed write leaves the old contents in place).
 #include <cstdint>
@@ -54,6 +56,9 @@ public:
     /// The path of `fileName` in the data folder; none (with a log line naming `operation`) when
     /// there is no data folder or the name would leave it.
     static std::optional<std::filesystem::path> pathInDataFolder(const std::string& fileName, const char* operation);
+    /// The same for a write, which also needs room for its temporary name beside the file.
+    static std::optional<std::filesystem::path> pathInDataFolder(const std::string& fileName, const char* operation,
+                                                                 bool writing);
     /// Raw bytes of a file; none (logged) when missing or unreadable.
     static std::optional<std::vector<uint8_t>> readBytes(const std::string& fileName, const char* operation);
     /// Replaces the file's contents; false (logged) when it cannot be written.

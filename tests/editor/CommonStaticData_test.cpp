@@ -73,7 +73,7 @@ TEST_F(StorageTest, ListingGivesFullPathsOfFilesOnly) {
 
 TEST_F(StorageTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
     put("inside", "kept\n");
-    for (std::string name : {"../escape", "sub/escape", "..", "a..b", "sub\\escape", "/tmp/escape", ""}) {
+    for (std::string name : {"../escape", "sub/escape", "..", ".", "a..b", "sub\\escape", "/tmp/escape", ""}) {
         SCOPED_TRACE(name);
         CS::saveStringList({"x"}, name);
         CS::saveStringToFile(name, "x");
@@ -91,6 +91,50 @@ TEST_F(StorageTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
     for (auto& e : std::filesystem::directory_iterator(root)) rootEntries.push_back(e.path().filename());
     EXPECT_EQ(rootEntries, std::vector<std::string>{"data"});
     EXPECT_EQ(folderNames(), std::vector<std::string>{"inside"});
+}
+
+TEST_F(StorageTest, NamesTooLongForTheFolderAreRefusedUpFrontWithTheReason) {
+    struct Case {
+        std::size_t length;
+        bool written;
+        const char* why; ///< in the refusal, or nothing when the name works
+    };
+    const Case cases[] = {
+        {250, true, nullptr},
+        {251, false, "251 bytes long; names of files written in the data folder take at most 250"},
+        {255, false, "255 bytes long; names of files written"},
+        {300, false, "300 bytes long"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "RailAndRoad_" + std::string(c.length - 12, 'n');
+        SCOPED_TRACE(c.length);
+        CS::saveStringList({"base(1)#x"}, name);
+        auto lines = logged();
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::exists(world.dataFolder / name, ec), c.written);
+        if (c.why) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("refused the file name"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(CS::getStringList(name), std::vector<std::string>{"base(1)#x"});
+        }
+    }
+    // A name the file system refuses for another reason keeps that reason in the log line.
+    std::filesystem::create_directory(world.dataFolder / ".RailAndRoad_blocked.tmp");
+    put(".RailAndRoad_blocked.tmp/x", "");
+    CS::saveStringList({"x"}, "RailAndRoad_blocked");
+    EXPECT_TRUE(loggedContaining("could not write \"" + (world.dataFolder / "RailAndRoad_blocked").string() +
+                                 "\": Is a directory"));
+}
+
+TEST_F(StorageTest, AFolderInPlaceOfAFileReadsAsNoFile) {
+    std::filesystem::create_directory(world.dataFolder / "RailAndRoad_dir");
+    EXPECT_TRUE(CS::getStringList("RailAndRoad_dir").empty());
+    EXPECT_TRUE(loggedContaining("it is not a plain file"));
+    EXPECT_EQ(CS::readOneLineFromFile("RailAndRoad_dir"), "");
+    EXPECT_EQ(CS::getTextureFromFile("RailAndRoad_dir"), nullptr);
 }
 
 TEST_F(StorageTest, NoWorldMeansNoDataFolder) {
