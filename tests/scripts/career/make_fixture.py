@@ -183,8 +183,44 @@ L3 = level("Level3", 80, [
     {"name": "Mover", "active": False, "components": [
         {"type": "WaypointMover", "enabled": False, "positions": [[0, 0, 0]]}, {"type": "Delayed_SplineMoveEnabler"}]},
 ])
-levels = [None, "/Levels/Level1", "/Levels/Level2", "/Levels/Level2", "/Levels/Level2", "/Levels/Level3"] + \
-    ["/Levels/Level2"] * 7
+G4 = "/Levels/Level4"
+
+
+def choice(name, tag, z, path):
+    return volume(name, z, [{"type": "TurningSlider_Access", "newPath": {"ref": G4 + "/" + path + "/rail"},
+                             "turnRight": {"ref": "/HUD/TurnRight"}}], x=120, tag=tag)
+
+
+def branch(name, x, z0):
+    b = block(name, x, z0, 200)
+    b["children"][0]["active"] = False  # the branch's path waits for the choice
+    return b
+
+
+# Level 4: one line with a choice volume for each branch, each branch a line beside it.
+L4 = level("Level4", 120, [
+    choice("Straight", "Straight", 20, "railBlock_straight"),
+    choice("Left", "Turn Left", 40, "railBlock_left"),
+    choice("Right", "Turn Right", 60, "railBlock_right"),
+    branch("railBlock_straight", 112, 25),
+    branch("railBlock_left", 128, 45),
+    branch("railBlock_right", 121, 64),  # starts at the switch, so the wagon passes the volume too
+])
+
+# Always active, off every line: scenarios put the locomotive into them.
+trackside = {"name": "Trackside", "children": [
+    volume("TutRight", 0, [{"type": "TutorailHandlerScript", "turnRight": True,
+                            "Gameplay_Handler": {"ref": "/Controller"}}], x=-100),
+    volume("TutLeft", 0, [{"type": "TutorailHandlerScript", "turnLeft": True,
+                           "Gameplay_Handler": {"ref": "/Controller"}}], x=-120),
+    volume("TutBrake", 0, [{"type": "TutorailHandlerScript", "brake": True,
+                            "Gameplay_Handler": {"ref": "/Controller"}}], x=-140),
+    volume("WrongStop", 0, [], x=-160, tag="Train_Collided_TriggerComplete"),
+    volume("Crash1", 0, [], x=-180, tag="Train_Collided_TriggerFail"),
+    volume("Crash2", 0, [], x=-200, tag="Train_Collided_TriggerFail"),
+]}
+levels = [None, "/Levels/Level1", "/Levels/Level2", "/Levels/Level2", "/Levels/Level2", "/Levels/Level3",
+          "/Levels/Level4"] + ["/Levels/Level2"] * 6
 ref = lambda p: {"ref": p} if p else None
 
 scene = {
@@ -201,7 +237,7 @@ scene = {
         "Career/doorClosed": {"type": "Sprite", "width": 8, "height": 8},
         "Career/doorOpen": {"type": "Sprite", "width": 8, "height": 8, "color": [0, 1, 0, 1]},
     },
-    "templates": {"Fixtures/Train": train, "Fixtures/Explosion": {"name": "Explosion"},
+    "templates": {"Fixtures/Train": train, "Fixtures/Explosion": {"name": "Explosion", "tag": "Explosion"},
                   "Fixtures/Truck": {"name": "Truck", "tag": "Player", "components": [
                       {"type": "BoxCollider", "size": [3, 3, 6]}, {"type": "Animator"},
                       {"type": "AudioSource", "playOnAwake": False}],
@@ -254,7 +290,8 @@ scene = {
              "trainSec_Stops": [ref("/Levels/Level2/SecStop")] * 9,
              "doorOpen": ref("/HUD/OtherDoor")}]},
         hud,
-        {"name": "Levels", "children": [L1, L2, L3]},
+        {"name": "Levels", "children": [L1, L2, L3, L4]},
+        trackside,
         {"name": "TruckLevels", "children": [
             {"name": "Mine1", "active": False, "children": [{"name": "Start", "position": [500, 0, 20],
                                                             "rotation": [0, 90, 0]}]},
