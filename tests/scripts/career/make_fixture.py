@@ -253,6 +253,8 @@ scene = {
                           for n in ["Music", "Unused", "Effects", "Jingle"]]}]},
         {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
         {"name": "Sun", "components": [{"type": "Light"}]},
+        {"name": "Watcher", "position": [10, 5, 7.5], "components": [{"type": "Camera"}, {"type": "LookAtTrain",
+                                                                     "target": {"ref": "/Sun"}}]},
         {"name": "Ambience", "tag": "Train_Amb", "components": [{"type": "AudioSource", "playOnAwake": False}]},
         {"name": "Controller", "components": [
             {"type": "AudioSource", "playOnAwake": False, "clip": {"resource": "Sounds/Career/horn"}},
