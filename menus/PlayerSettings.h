@@ -1,8 +1,9 @@
 #pragma once
 // The player's settings that last from one run to the next: the quality choice, full screen and
-// the two volumes. Placed in the splash and the menu, it applies the stored choices when it is
-// created; in the menu's settings dialog its sliders and toggle change and store them. The
-// volume sliders reach the kept sound manager through this component, since the kept manager
+// the two volumes. It applies the stored choices when it is created and stores a full-screen
+// switch made outside the game (F11) in the next frame; on the kept services object it does so
+// in every scene. In the menu's settings dialog its sliders and toggle change and store the
+// settings; the volume sliders reach the kept sound manager through it, since the kept manager
 // may come from another scene than the sliders.
 #include "engine/Reflect.h"
 
