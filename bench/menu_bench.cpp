@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 fs::path railrunBinary() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "railrun";  // build/bench/menu_bench → build/railrun
+    return self.parent_path().parent_path() / "railrun"; // build/bench/menu_bench → build/railrun
 }
 
 struct Workspace {
@@ -48,7 +48,7 @@ struct Workspace {
 bool runOnce(const fs::path& bin, const Workspace& ws, bool window, long& maxRssKb) {
     fs::path data = ws.dir / "data";
     std::error_code ec;
-    fs::remove_all(data, ec);  // a first run every time: welcome panel, no stored keys
+    fs::remove_all(data, ec); // a first run every time: welcome panel, no stored keys
     std::vector<std::string> args{bin.string(), "--script", ws.script.string(), "--data-dir", data.string()};
     if (!window) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;

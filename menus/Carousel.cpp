@@ -57,14 +57,14 @@ void carouselLockCheck(const CarouselParts& p, int current, int unlocked) {
     show(badge, locked);
     show(p.selectButton, !locked);
     if (locked && p.coinsRequired)
-        if (MyStorePlugin* s = storePlugin()) p.coinsRequired->text = std::to_string(s->getPriceofVehicleInCoins(current));
+        if (MyStorePlugin* s = storePlugin())
+            p.coinsRequired->text = std::to_string(s->getPriceofVehicleInCoins(current));
 }
 
 void carouselStep(engine::World& w, const CarouselParts& p, int direction, const char* selectionKey, int& current) {
     const int next = current + direction;
     if (next >= 0 && next <= p.lastIndex) {
-        engine::GameObject* spot =
-            std::size_t(next) < p.spots.size() ? p.spots[std::size_t(next)].get() : nullptr;
+        engine::GameObject* spot = std::size_t(next) < p.spots.size() ? p.spots[std::size_t(next)].get() : nullptr;
         if (!spot)
             engine::logError("vehicle carousel: no camera spot " + std::to_string(next));
         else if (!p.camera)

@@ -195,8 +195,8 @@ void Menus_Script_Handler::unsubscribeLevelListVideos() {
 void Menus_Script_Handler::backButton() {
     if (auto* ads = world().service<engine::Ads>()) ads->showBanner();
     show(main_menu_screen, true);
-    for (const Obj* o : {&levelType, &level_selection_truck, &level_selection_train, &level_selection_trucktrain,
-                         &StoreStuff})
+    for (const Obj* o :
+         {&levelType, &level_selection_truck, &level_selection_train, &level_selection_trucktrain, &StoreStuff})
         show(*o, false);
     unsubscribeLevelListVideos();
     showAll(TrainSelectionstuff, false);

@@ -37,7 +37,7 @@ public:
     Obj loadingScreenObject;
 
     // ---- settings
-    Obj lowButton, mediumButton, highButton; ///< objects with an Image
+    Obj lowButton, mediumButton, highButton;                            ///< objects with an Image
     std::vector<engine::SpriteRef> graphicsSettings_Buttons_Selected;   ///< 0 low, 1 medium, 2 high
     std::vector<engine::SpriteRef> graphicsSettings_Buttons_UnSelected; ///< 0 low, 1 medium, 2 high
 
@@ -49,9 +49,9 @@ public:
     // ---- links
     std::string fb_Link, youTube_Link, twitterLink, gPlus_Link;
     // Publisher flags, in priority order: the first set one picks the privacy link and icon.
-    bool corvane_PrivacyLink = false, hulst_PrivacyLink = false, TARVEL_PrivacyLink = false,
-         DORVIK_PrivacyLink = false, ALBRIN_PrivacyLink = false, NESSOP_PrivacyLink = false;
-    std::vector<std::string> temp_privacyLink; ///< one address per publisher flag
+    bool corvane_PrivacyLink = false, hulst_PrivacyLink = false, TARVEL_PrivacyLink = false, DORVIK_PrivacyLink = false,
+         ALBRIN_PrivacyLink = false, NESSOP_PrivacyLink = false;
+    std::vector<std::string> temp_privacyLink;   ///< one address per publisher flag
     std::vector<engine::SpriteRef> privacyIcons; ///< one icon per publisher flag
     engine::Ref<engine::Image> privacyButton;
     std::string privacyLink;

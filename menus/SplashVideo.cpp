@@ -24,7 +24,8 @@ void SplashVideo::start() {
     }
     // A missing or undecodable movie is logged by the player and ends at once, so the menu
     // loads in this same frame.
-    player->play(file, [&w] { w.loadScene(1); }, true);
+    player->play(
+        file, [&w] { w.loadScene(1); }, true);
 }
 
 void SplashVideo::bind(engine::Binder<SplashVideo>& b) {

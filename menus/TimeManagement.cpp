@@ -39,7 +39,8 @@ void TimeManagement::GetTheTimeDifference() {
     auto* device = world().service<engine::Device>();
     currentDate = device ? device->now() : engine::LocalDateTime{};
     engine::LocalDateTime last = currentDate;
-    if (auto packed = storedLastClaim(world(), true)) last = engine::unpackLocalBinary(*packed, currentDate.offsetMinutes);
+    if (auto packed = storedLastClaim(world(), true))
+        last = engine::unpackLocalBinary(*packed, currentDate.offsetMinutes);
     bonusTimeDifference = engine::secondsBetween(last, currentDate);
     if (wholeDays() > 0) prefs::DAILY_BONUS_DONT_SHOW_AGAIN.set(world().store(), 1);
 }

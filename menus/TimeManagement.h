@@ -16,8 +16,8 @@ class TimeManagement : public engine::Component {
 public:
     static inline engine::Ref<TimeManagement> instance;
 
-    engine::LocalDateTime currentDate;   ///< the moment of the measurement, local time
-    int64_t bonusTimeDifference = 0;     ///< seconds elapsed since the last claim
+    engine::LocalDateTime currentDate; ///< the moment of the measurement, local time
+    int64_t bonusTimeDifference = 0;   ///< seconds elapsed since the last claim
 
     void awake() override;
     void GetTheTimeDifference();

@@ -10,8 +10,8 @@
 namespace {
 
 std::string splashScene(const std::string& flags) {
-    return R"({"scene": "SplashFixture", "objects": [{"name": "Splash", "components": [{"type": "SplashVideo")" + flags +
-           "}]}]}";
+    return R"({"scene": "SplashFixture", "objects": [{"name": "Splash", "components": [{"type": "SplashVideo")" +
+           flags + "}]}]}";
 }
 
 } // namespace
