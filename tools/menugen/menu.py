@@ -148,8 +148,11 @@ def main_panel():
 def mode_panel():
     return panel("ModePanel", [
         label("Title", "Choose a mode", 54, pos=(0, -90), box=(900, 80), anchor=(0.5, 1)),
-        button("TrainMode", "Train career", (-330, 0), (290, 180), h("playTrainMod"), color=BLUE, text_size=34),
-        button("TruckMode", "Truck career", (0, 0), (290, 180), h("playTruckMod"), color=ORANGE, text_size=34),
+        # Lists opened here carry no video offer: only the store's level offers arm its reward.
+        button("TrainMode", "Train career", (-330, 0), (290, 180),
+               h("playTrainMod") + [setactive(C + "/TrainLevels/WatchVideo", False)], color=BLUE, text_size=34),
+        button("TruckMode", "Truck career", (0, 0), (290, 180),
+               h("playTruckMod") + [setactive(C + "/TruckLevels/WatchVideo", False)], color=ORANGE, text_size=34),
         button("MixedMode", "Mixed mode", (330, 0), (290, 180), h("PlayTruckTrainMod"), color=GREEN, text_size=34),
         back_button(),
     ], active=False, color=BACKDROP)
@@ -200,17 +203,29 @@ def carousel_ui(name, kind, title, script_path, script, unlock_path_field):
                                                                          else "/Showroom/Trucks"))])
 
 
+def level_offer(name, caption, x, list_name, method):
+    return obj(name, [rect((x, -90), (340, 190)), comp("Image", color=list(CARD), sprite=res("UI/panel"))], [
+        label("Caption", caption, 30, pos=(0, 35), box=(320, 90)),
+        button("Open", "Open", (0, -50), (200, 64),
+               [setactive(C + "/Store", False), setactive("%s/%s/WatchVideo" % (C, list_name), True)] + h(method),
+               color=BLUE),
+    ])
+
+
 def store_panel():
     return panel("Store", [
         label("Title", "Coin store", 54, pos=(0, -80), box=(900, 80), anchor=(0.5, 1)),
         obj("Balance", [rect((0, 80), (360, 90)), comp("Image", color=[0, 0, 0, 0.45], sprite=res("UI/button"))], [
             image("Coin", (-120, 0), (60, 60), WHITE, "UI/coin", raycast=False),
             label("Amount", "0", 44, pos=(30, 0), box=(220, 70), align=3)]),
-        obj("Offer", [rect((0, -70), (520, 150)), comp("Image", color=list(CARD), sprite=res("UI/panel"))], [
-            label("Caption", "Watch a video: +1000 coins", 30, pos=(0, 35), box=(500, 50)),
-            button("Watch", "Watch", (0, -35), (220, 64), [bind(C + "/Store", "StoreButton_Handler", "watchVideo")],
+        obj("Offer", [rect((-380, -90), (340, 190)), comp("Image", color=list(CARD), sprite=res("UI/panel"))], [
+            label("Caption", "Watch a video:\n+1000 coins", 30, pos=(0, 35), box=(320, 90)),
+            button("Watch", "Watch", (0, -50), (200, 64), [bind(C + "/Store", "StoreButton_Handler", "watchVideo")],
                    color=ORANGE),
         ]),
+        # The level offers leave the store (ending its coin reward) for a list with the video armed.
+        level_offer("TrainLevelOffer", "Next train level\nfor a video", 0, "TrainLevels", "LoadCargoLevelSelection"),
+        level_offer("TruckLevelOffer", "Next truck level\nfor a video", 380, "TruckLevels", "LoadLevelselection"),
         back_button(),
     ], active=False, color=BACKDROP, comps=[comp("StoreButton_Handler")])
 
