@@ -225,8 +225,8 @@ void G::awake() {
         }
     }
     const int L = selectedLevel_Prefs;
-    if (trainMode() && (selectedTrain < 0 || std::size_t(selectedTrain) >= trains.size() ||
-                        !trains[std::size_t(selectedTrain)])) {
+    if (trainMode() &&
+        (selectedTrain < 0 || std::size_t(selectedTrain) >= trains.size() || !trains[std::size_t(selectedTrain)])) {
         engine::logError("Gameplay_Script_Handler: the stored train " + std::to_string(selectedTrain) +
                          " is not in this scene (" + std::to_string(trains.size()) + " trains); playing train 0");
         selectedTrain = 0;
@@ -289,12 +289,24 @@ void G::awake() {
 
     HUD* hud = _hud.get();
     switch (selectedTrain) {
-    case 0: train_MaxSpeed = 10; break;
-    case 1: train_MaxSpeed = 15; if (hud) hud->slidingIncreaingDecresingFactor = 0.035f; break;
-    case 2: train_MaxSpeed = 20; if (hud) hud->slidingIncreaingDecresingFactor = 0.045f; break;
+    case 0:
+        train_MaxSpeed = 10;
+        break;
+    case 1:
+        train_MaxSpeed = 15;
+        if (hud) hud->slidingIncreaingDecresingFactor = 0.035f;
+        break;
+    case 2:
+        train_MaxSpeed = 20;
+        if (hud) hud->slidingIncreaingDecresingFactor = 0.045f;
+        break;
     case 3:
-    case 4: train_MaxSpeed = 25; if (hud) hud->slidingIncreaingDecresingFactor = 0.05f; break;
-    default: break;
+    case 4:
+        train_MaxSpeed = 25;
+        if (hud) hud->slidingIncreaingDecresingFactor = 0.05f;
+        break;
+    default:
+        break;
     }
 
     if (directionLight) {
@@ -463,7 +475,8 @@ void G::changeCamera_Angles() {
     // Slots without a camera are passed over, so a train with fewer extra cameras never leaves
     // the screen without one.
     while (currentCameras >= 1 && currentCameras <= 4 &&
-           (std::size_t(currentCameras) >= totalPlayer_Cameras.size() || !totalPlayer_Cameras[std::size_t(currentCameras)]))
+           (std::size_t(currentCameras) >= totalPlayer_Cameras.size() ||
+            !totalPlayer_Cameras[std::size_t(currentCameras)]))
         currentCameras += 1;
     if (currentCameras >= 1 && currentCameras <= 4) {
         totalPlayer_Cameras[std::size_t(currentCameras)]->setActive(true);
@@ -884,10 +897,14 @@ void G::handleKeys() {
     if (engine::Slider* s = hud->accel_Slider.get(); shown(s) && s->isInteractable()) {
         using engine::Input;
         float step = 0;
-        if (anyKey(*in, &Input::getKeyDown, "up", "w")) step += 0.1f;
-        else if (anyKey(*in, &Input::getKey, "up", "w")) step += 0.5f * float(world().unscaledDeltaTime());
-        if (anyKey(*in, &Input::getKeyDown, "down", "s")) step -= 0.1f;
-        else if (anyKey(*in, &Input::getKey, "down", "s")) step -= 0.5f * float(world().unscaledDeltaTime());
+        if (anyKey(*in, &Input::getKeyDown, "up", "w"))
+            step += 0.1f;
+        else if (anyKey(*in, &Input::getKey, "up", "w"))
+            step += 0.5f * float(world().unscaledDeltaTime());
+        if (anyKey(*in, &Input::getKeyDown, "down", "s"))
+            step -= 0.1f;
+        else if (anyKey(*in, &Input::getKey, "down", "s"))
+            step -= 0.5f * float(world().unscaledDeltaTime());
         if (step != 0) s->setValue(s->value() + step * (s->maxValue() - s->minValue()));
     }
 

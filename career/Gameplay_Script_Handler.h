@@ -33,7 +33,7 @@ public:
     /// The level controller of the running scene.
     static inline engine::Ref<Gameplay_Script_Handler> gsh;
 
-    ObjRef objective_dailoug;              ///< its first child's first child carries the text
+    ObjRef objective_dailoug;               ///< its first child's first child carries the text
     std::vector<std::string> objectiveText; ///< index L-1
     ObjRef gp_1, gp_2, gp_3;                ///< the three groups of driving buttons
     ObjRef drvCanvas;                       ///< the truck controller's control panel

@@ -16,7 +16,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> trainSec_Stops;   ///< per pick-up index: child 0 hidden at the end
     engine::Ref<engine::GameObject> doorOpen;                      ///< the pick-up door button (with an image)
     int32_t selectedlevel = 0;                                     ///< the pick-up index
-    bool doorOpened = false; ///< chooses the branch: false boards, true departs
+    bool doorOpened = false;                                       ///< chooses the branch: false boards, true departs
 
     void trainStopped_PeopleInit();
     void delayedDisabler();

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
 #include "engine/ui/Text.h"
+#include "support/TestWorld.h"
 
 namespace {
 
