@@ -35,10 +35,10 @@ void TruckTipper::tip() {
     int i = 0;
     for (engine::Rigidbody* body : load->getComponentsInChildren<engine::Rigidbody>(true)) {
         engine::GameObject& piece = body->gameObject();
-        // The pieces leave in a small heap behind the tail, each a little higher than the last.
+        // The pieces leave in a small heap behind the tail, rows of three a little further back and up.
         const float across = float(i % 3 - 1) * 0.7f;
-        const float up = dropHeight + float(i / 3) * 0.6f;
-        engine::Vec3 at = truck.transformPoint({across, up, -tailDistance});
+        const float row = float(i / 3);
+        engine::Vec3 at = truck.transformPoint({across, dropHeight + row * 0.4f, -tailDistance - row * 0.9f});
         piece.setParent(nullptr, true);
         piece.setActive(true);
         piece.setPosition(at);

@@ -20,8 +20,6 @@ TRUCKS = [
     ([0.90, 0.90, 0.88, 1], [0.15, 0.15, 0.17, 1], 18, 8.0, 10),
 ]
 
-DARK = [0.15, 0.15, 0.17, 1]
-GLASS = [0.55, 0.75, 0.9, 1]
 ROCK = [0.48, 0.40, 0.33, 1]
 
 
@@ -35,23 +33,14 @@ def part(name, mesh, pos, scale, color, rot=None):
 
 def truck(index):
     body_col, bed_col, top, accel, pieces = TRUCKS[index]
-    wheels = []
-    for zi, z in enumerate([2.2, -0.8, -2.4]):
-        for side, x in (("L", -1.25), ("R", 1.25)):
-            wheels.append(part("Wheel %s%d" % (side, zi), "cylinder", [x, 0.55, z], [1.1, 0.4, 1.1], DARK, [0, 0, 90]))
-    body = {"name": "Body", "children": [
-        part("Chassis", "box", [0, 0.95, 0], [2.3, 0.5, 6.8], DARK),
-        part("Cab", "box", [0, 2.15, 2.35], [2.4, 1.9, 1.8], body_col),
-        part("Windscreen", "box", [0, 2.55, 3.26], [2.1, 0.8, 0.05], GLASS),
-        part("Bed", "box", [0, 1.85, -1.05], [2.5, 1.3, 4.3], bed_col),
-        part("Grille", "box", [0, 1.35, 3.42], [2.0, 0.5, 0.1], DARK),
-    ] + wheels}
+    # The generated "truck" model: 8 m long, cab at +z, open bed from z = -3.8 to 1.2 (floor 1.35 m).
+    body = {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "truck", "color": body_col}]}
     rocks = []
     for i in range(pieces):
         x = [-0.65, 0.0, 0.65][i % 3]
-        z = 0.4 - 1.2 * (i // 3)
+        z = 0.3 - 1.3 * (i // 3)
         rocks.append({
-            "name": "Rock (%d)" % i, "position": [x, 2.75, z], "scale": [0.9, 0.8, 0.9],
+            "name": "Rock (%d)" % i, "position": [x, 2.15, z], "scale": [0.9, 0.8, 0.9],
             "components": [
                 {"type": "MeshRenderer", "mesh": "sphere", "color": ROCK},
                 {"type": "SphereCollider", "radius": 0.5},
@@ -59,29 +48,29 @@ def truck(index):
                 {"type": "ObjectDropScript"},
             ]})
     load = {"name": "Load", "active": False, "children": [
-        part("Heap", "box", [0, 2.55, -1.05], [2.2, 0.35, 3.9], ROCK)] + rocks}
-    beacon = {"name": "Beacon", "children": [part("Lamp", "box", [0, 3.2, 2.4], [0.9, 0.2, 0.3], [1, 0.55, 0.05, 1])]}
+        part("Heap", "box", [0, 1.55, -1.3], [2.2, 0.4, 4.8], bed_col)] + rocks}
+    beacon = {"name": "Beacon", "children": [part("Lamp", "box", [0, 3.45, 2.9], [0.9, 0.15, 0.3], [1, 0.55, 0.05, 1])]}
     bus = {"name": "BusCollider", "tag": "Bus",
-           "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.4, 0], "size": [2.4, 1.8, 6.6]}]}
+           "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.4, 0], "size": [2.4, 2.0, 7.8]}]}
     beams = {"name": "Beams", "active": False, "children": [
-        {"name": "Beam " + side, "position": [x, 1.3, 3.6],
-         "components": [{"type": "Light", "lightType": 1, "intensity": 2.5, "range": 18, "color": [1, 0.95, 0.8, 1]},
+        {"name": "Beam " + side, "position": [x, 1.1, 4.05],
+         "components": [{"type": "Light", "lightType": 1, "intensity": 1.2, "range": 10, "color": [1, 0.95, 0.8, 1]},
                         {"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.97, 0.8, 1]}],
          "scale": [0.35, 0.35, 0.1]}
         for side, x in (("L", -0.8), ("R", 0.8))]}
     headlights = {"name": "Headlights", "tag": "HeadLight", "children": [beams]}
     sensor = {"name": "StuckSensor",
-              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 3.9], "size": [2.6, 1.4, 1.0]},
+              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 4.6], "size": [2.6, 1.4, 1.0]},
                              {"type": "TruckStuck"}]}
-    dot = part("Playerdot", "sphere", [0, 4.3, 0], [0.6, 0.6, 0.6], [0.9, 0.1, 0.1, 1])
+    dot = part("Playerdot", "sphere", [0, 4.6, 0], [0.6, 0.6, 0.6], [0.9, 0.1, 0.1, 1])
     return {
         "name": "Truck%d" % index, "tag": "Player",
         "components": [
-            {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [2.6, 2.6, 7.0]},
+            {"type": "BoxCollider", "center": [0, 1.6, 0], "size": [2.6, 3.2, 8.2]},
             {"type": "CarController", "useKeyboard": True, "maxSpeed": top, "maxReverseSpeed": 5,
-             "acceleration": accel, "turnRate": 65, "bumperDistance": 3.6},
+             "acceleration": accel, "turnRate": 65, "bumperDistance": 4.2},
             {"type": "Animator"},
-            {"type": "TruckTipper"},
+            {"type": "TruckTipper", "tailDistance": 5.2, "dropHeight": 2.2},
             {"type": "AudioSource", "clip": {"resource": "Sounds/engine_running"}, "loop": True, "volume": 0.3,
              "playOnAwake": True},
         ],
