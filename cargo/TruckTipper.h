@@ -13,7 +13,7 @@ public:
     std::string tipState = "TruckAnimation"; ///< the animator state that tips the load
     float tailDistance = 4;                   ///< metres behind the pivot where the pieces drop
     float dropHeight = 2.5f;                  ///< metres above the pivot
-    float throwSpeed = 2;                     ///< backwards, metres per second
+    float throwSpeed = 0;                     ///< backwards, metres per second (nothing slows a sliding piece)
     bool tipped = false;                      ///< the load has been tipped
 
     void update() override;
