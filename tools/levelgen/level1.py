@@ -58,7 +58,9 @@ def scene():
 
     controller = obj("GamePlay", comps=[
         gameplay_handler(hud, truck_objs, truck_starts),
-        C.c("TimeScript", TimerText=ref(hud.timer_text, "Text"), mm_ss=True),
+        # The scene's countdown is what a truck level runs against; a train level sets its own.
+        C.c("TimeScript", TimerText=ref(hud.timer_text, "Text"), mm_ss=True, TimerVal=float(truck_levels.TRUCK_TIME),
+            initalized=True),
         comp("AudioSource", clip=res("Sounds/horn"), playOnAwake=False),
         boarding,
     ])
@@ -80,9 +82,10 @@ def scene():
             obj("TruckStarts", children=truck_starts),
             train_scenery(),
             obj("TransportEnviornment", active=False),
-            obj("TruckControls", active=False, comps=[comp("Canvas", sortingOrder=1)]),
+            obj("TruckControls", active=False, comps=[comp("Canvas", sortingOrder=1)],
+                children=truck_levels.driving_panel()),
             obj("TruckCamera", active=False, comps=[comp("Camera", fieldOfView=60, farClipPlane=900),
-                                                    comp("CarFollowCamera")]),
+                                                    comp("CarFollowCamera", **truck_levels.DRIVING_CAMERA)]),
         ],
     }
 
