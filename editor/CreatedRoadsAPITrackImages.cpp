@@ -3,6 +3,7 @@
 #include "editor/CreatedRoadsAPI.h"
 #include "editor/OvDragHandler.h"
 #include "editor/OvOnCreateBaseController.h"
+#include "editor/RailPartCatalogue.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
@@ -110,6 +111,7 @@ void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName, con
             }
             auto sprite = gridSprite(w, t.part, type);
             if (!sprite) return false;
+            if (type == TrackType::RailAndRoad && sprite->texture) Ostrel::Ferrawick::fitPictureToCell(*sprite->texture);
             setGridSlot(slot, sprite, type, true, false);
             matched = true;
         }

@@ -3,6 +3,7 @@
 #include "editor/CommonStaticData.h"
 #include "editor/OnMouseEventController.h"
 #include "editor/OvOnCreateBaseController.h"
+#include "editor/RailPartCatalogue.h"
 #include "engine/Log.h"
 #include "engine/Png.h"
 #include "engine/Resources.h"
@@ -77,6 +78,7 @@ engine::Routine DemoRunController::StartGame() {
                              (!cell ? "no cell base(" + idx + ")" : "no part picture for '" + part + "'"));
             continue;
         }
+        if (sprite->texture) fitPictureToCell(*sprite->texture);
         if (auto* r = cell->getComponent<engine::SpriteRenderer>()) r->sprite = sprite;
         if (auto* flag = cell->getComponent<OvOnCreateBaseController>()) flag->isEmpty = false;
     }

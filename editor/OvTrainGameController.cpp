@@ -67,22 +67,6 @@ engine::SpriteRenderer* rendererOf(GameObject* go) { return go ? go->getComponen
 
 engine::Image* imageOf(GameObject* go) { return go ? go->getComponent<engine::Image>() : nullptr; }
 
-// Stretches a 256-pixel-high picture to 512 by 512 (each pixel doubled or more, nearest first).
-void resizeTo512(engine::Texture& t) {
-    const int w = t.width, h = t.height;
-    std::vector<uint8_t> out(std::size_t(512) * 512 * 4);
-    if (!t.rgba.empty() && t.rgba.size() >= std::size_t(w) * h * 4 && w > 0 && h > 0) {
-        for (int y = 0; y < 512; ++y)
-            for (int x = 0; x < 512; ++x) {
-                const uint8_t* src = &t.rgba[(std::size_t(y * h / 512) * w + std::size_t(x * w / 512)) * 4];
-                std::copy(src, src + 4, &out[(std::size_t(y) * 512 + x) * 4]);
-            }
-        t.rgba = std::move(out);
-    }
-    t.width = 512;
-    t.height = 512;
-}
-
 // A file name the data folder can hold, with room for the thumbnail's name and the temporary
 // file a write goes through.
 bool fitsFileSystem(const std::string& fullName) { return fullName.size() + 9 <= 255; }
@@ -171,7 +155,7 @@ void OvTrainGameController::gotClickOnTrackPartContainer(GameObject* _go) {
                 if (cellSpriteName(other).find("car") != std::string::npos)
                     setCellSprite(other, defaultSpriteOnTrackContainer, &edit);
         setCellSprite(_go, currentSelectedTrackPartImage, &edit);
-        if (auto& tex = currentSelectedTrackPartImage->texture; tex && tex->height == 256) resizeTo512(*tex);
+        if (auto& tex = currentSelectedTrackPartImage->texture; tex) fitPictureToCell(*tex);
     } else {
         setCellSprite(_go, defaultSpriteOnTrackContainer, &edit);
     }

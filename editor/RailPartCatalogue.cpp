@@ -96,6 +96,22 @@ const RailPart* findRailPart(const std::string& name) {
 
 // ---------------------------------------------------------------- pictures
 
+void fitPictureToCell(engine::Texture& t) {
+    if (t.height != 256) return;
+    const int w = t.width, h = t.height;
+    if (w > 0 && t.rgba.size() >= std::size_t(w) * h * 4) {
+        std::vector<uint8_t> out(std::size_t(512) * 512 * 4);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const uint8_t* src = &t.rgba[(std::size_t(y * h / 512) * w + std::size_t(x * w / 512)) * 4];
+                std::copy(src, src + 4, &out[(std::size_t(y) * 512 + x) * 4]);
+            }
+        t.rgba = std::move(out);
+    }
+    t.width = 512;
+    t.height = 512;
+}
+
 RailPicture::RailPicture(int w, int h, Color fill) : width(w), height(h), rgba(std::size_t(w) * h * 4) {
     fillRect(0, 0, float(w), float(h), fill);
 }

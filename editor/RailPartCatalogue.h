@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Resource.h"
 
 namespace Ostrel::Ferrawick {
 
@@ -55,6 +56,10 @@ const std::vector<RailPart>& railParts();
 const RailPart* findRailPart(const std::string& name);
 /// Turns a cell-frame point by `quarterTurns` clockwise seen from above.
 engine::Vec3 turnInCell(engine::Vec3 p, int quarterTurns);
+
+/// A part picture 256 pixels high is stretched to 512 by 512, the size of a grid cell, before a
+/// cell shows it; other sizes are left alone.
+void fitPictureToCell(engine::Texture& t);
 
 /// An RGBA picture, row 0 at the top.
 struct RailPicture {

@@ -598,7 +598,7 @@ std::vector<BuiltIn> builtInTracks() {
     oval.push_back({2, 5, "rail_train@2@N"});
     oval.push_back({2, 6, "railStraight_0"});
     for (int r = 3; r <= 6; ++r) oval.push_back({11, r, "railStraight_0"});
-    oval.push_back({6, 4, "road_car"});
+    oval.push_back({6, 6, "road_car"});
 
     std::vector<Cell> eight = {{4, 5, "railSwich_1"}, {9, 5, "railSwich_3"},
                                {3, 5, "railStraight_1"}, {2, 5, "railStraight_1"}, {1, 5, "railCurve_3"},
@@ -609,12 +609,12 @@ std::vector<BuiltIn> builtInTracks() {
                                {10, 5, "railStraight_1"}, {11, 5, "railStraight_1"}, {12, 5, "railCurve_1"},
                                {12, 6, "railCrossing_0"}, {12, 7, "railStraight_0"}, {12, 8, "railCurve_2"},
                                {11, 8, "railStraight_1"}, {10, 8, "railStraight_1"}, {9, 8, "railCurve_3"},
-                               {9, 7, "railStraight_0"}, {9, 6, "railStraight_0"}, {7, 2, "road_car"}};
+                               {9, 7, "railStraight_0"}, {9, 6, "railStraight_0"}, {6, 7, "road_car"}};
 
     std::vector<Cell> shuttle = {{6, 1, "railEnd_0"}, {6, 2, "railStation_0"}, {6, 3, "railStraight_0"},
                                  {6, 4, "railCrossing_0"}, {6, 5, "railStraight_0"}, {6, 6, "railStation_0"},
                                  {6, 7, "rail_train@3@N"}, {6, 8, "railStraight_0"}, {6, 9, "railEnd_1"},
-                                 {8, 5, "road_car"}};
+                                 {8, 8, "road_car"}};
     return {{"Oval", lines(oval)}, {"Figure of eight", lines(eight)}, {"Station shuttle", lines(shuttle)}};
 }
 
