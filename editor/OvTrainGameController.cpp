@@ -91,7 +91,7 @@ void OvTrainGameController::start() {
 void OvTrainGameController::update() {
     if (railGameMode != RailGameMode::Setting) return;
     const auto* in = world().service<engine::Input>();
-    if (!in || !in->getKey("ctrl")) return;
+    if (!in || !(in->getKey("ctrl") || in->getKey("leftctrl") || in->getKey("rightctrl"))) return;
     if (in->getKeyDown("z")) undoLastEdit();
     if (in->getKeyDown("y")) redoLastEdit();
 }
