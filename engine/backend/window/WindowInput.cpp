@@ -27,6 +27,7 @@ std::string keyName(int k) {
     case SDLK_F1: return "f1";
     case SDLK_F11: return "f11";
     case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+    case SDLK_LCTRL: case SDLK_RCTRL: return "ctrl";
     default: return {};
     }
 }
