@@ -886,8 +886,12 @@ void G::handleKeys() {
     }
     if (in->getKeyDown("c")) changeCamera_Angles();
     if (in->getKeyDown("o")) {
-        auto* stage = getComponent<PickUp_SecondStage>();
-        if (!pressButton(openDoor_button) && !pressButton(otherDoor_OpenButton) && stage) pressButton(stage->doorOpen);
+        // The first door button shown: the station's, the pick-up one, then any pick-up stage's
+        // own (a departure button may stand with its station).
+        bool pressed = pressButton(openDoor_button) || pressButton(otherDoor_OpenButton);
+        if (!pressed)
+            for (PickUp_SecondStage* stage : world().findObjectsOfType<PickUp_SecondStage>())
+                if ((pressed = pressButton(stage->doorOpen))) break;
     }
 
     HUD* hud = _hud.get();

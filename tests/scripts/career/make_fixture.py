@@ -111,11 +111,10 @@ hud = {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "HUD",
     button("DoorButton", C, "openDoor", active=False),
     button("Skip", C, "skipanimations", active=False),
     button("OtherDoor", C, "trainStopped_PeopleInit", active=False),
+    button("DepartButton", "/DepartStage", "trainStopped_PeopleInit", active=False),
     {"name": "Accelerate", "active": False}, {"name": "TurnRight", "active": False},
     {"name": "BrakePrompt", "components": [{"type": "Animator", "enabled": False}]},
 ]}
-# The pick-up door button talks to the stage beside the controller.
-hud["children"][-6]["components"][2]["onClick"][0]["target"] = {"ref": C}
 
 L1 = level("Level1", 0, [zone("FinalZone", "LevelComplete_Call", 60)])
 L2 = level("Level2", 40, [zone("PickUpZone", "Train_Stop", 40, 40, child=True),
@@ -293,6 +292,11 @@ scene = {
              "doorOpen": ref("/HUD/OtherDoor")}]},
         hud,
         {"name": "Levels", "children": [L1, L2, L3, L4]},
+        {"name": "DepartStage", "components": [{"type": "PickUp_SecondStage", "doorOpened": True,
+                                                "endStopper": [ref("/Levels/Level2/Stopper")],
+                                                "trainStop_Person": [ref("/Levels/Level2/StopPeople")],
+                                                "trainSec_Stops": [ref("/Levels/Level2/SecStop")],
+                                                "doorOpen": ref("/HUD/DepartButton")}]},
         trackside,
         {"name": "TruckLevels", "children": [
             {"name": "Mine1", "active": False, "children": [{"name": "Start", "position": [500, 0, 20],
