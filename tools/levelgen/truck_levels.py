@@ -137,6 +137,9 @@ def level_hud(L, controller):
 RIVER_W = 10.0    # across the road (along z)
 RIVER_DEPTH = 2.5  # the river bed lies this far below the road
 WATER_DEPTH = 1.8  # the water's surface lies 0.7 m below the road
+# Volumes keep this clear of the ground and the pit sides: a volume touching a collider would be in
+# contact with it on every physics step for nothing.
+GAP = 0.1
 
 
 POND = (18.0, 26.0)  # across and along the road
@@ -215,13 +218,13 @@ def water(lay, L, rivers, ponds):
         for side in (-1, 1):
             x = side * (BRIDGE_W / 2 + half)
             kids.append(obj("RiverWater (%d%s)" % (i, "LR"[side > 0]), pos=(x, -RIVER_DEPTH, rz),
-                            comps=[trigger((2 * half, WATER_DEPTH, RIVER_W), (0, WATER_DEPTH / 2, 0)),
+                            comps=[trigger((2 * half - GAP, WATER_DEPTH - GAP, RIVER_W - GAP), (0, (WATER_DEPTH + GAP) / 2, 0)),
                                    comp("CollisiionDetection", WaterSplash=res("Effects/WaterSplash"))]))
     for i, pz in enumerate(ponds):
         x = pond_x(i)
         kids.append(obj("Pond (%d)" % i, pos=(x, WATER_DEPTH - RIVER_DEPTH, pz), scale=(POND[0], 0.06, POND[1]), comps=[mesh("box", WATER)]))
         kids.append(obj("PondWater (%d)" % i, pos=(x, -RIVER_DEPTH, pz),
-                        comps=[trigger((POND[0], WATER_DEPTH, POND[1]), (0, WATER_DEPTH / 2, 0)),
+                        comps=[trigger((POND[0] - GAP, WATER_DEPTH - GAP, POND[1] - GAP), (0, (WATER_DEPTH + GAP) / 2, 0)),
                                comp("CollisiionDetection", WaterSplash=res("Effects/WaterSplash"))]))
     return obj("Water", children=kids)
 
@@ -273,16 +276,16 @@ def mine(L, lay, sun):
     sun_ref, lights_ref = ref(sun), ref(level_path(L) + "/Mine/TunnelLights")
     plane_ref = ref(level_path(L) + "/Mine/MineSign")
     enter = obj("EnterMine", pos=(0, 0, m + 4), comps=[
-        trigger((7, 5, 2), (0, 2.5, 0)),
+        trigger((7, 5, 2), (0, 2.5 + GAP, 0)),
         comp("EnterMine", Directionallight=sun_ref, Tunnellight=lights_ref, plane=plane_ref)])
     leave = obj("LeaveMine", pos=(0, 0, e - 4), comps=[
-        trigger((7, 5, 2), (0, 2.5, 0)),
+        trigger((7, 5, 2), (0, 2.5 + GAP, 0)),
         comp("LeaveMine", Directionallight=sun_ref, Tunnellight=lights_ref, plane=plane_ref)])
 
     hud = level_path(L) + "/TruckHUD"
     # The fill spot is the object named "LoadItems": a full bar deactivates it.
     fill_spot = obj("LoadItems", pos=(0, 0, s), comps=[
-        trigger((5, 3, 9), (0, 1.5, 0)),
+        trigger((5, 3, 9), (0, 1.5 + GAP, 0)),
         comp("LoadItems", isLoad=True, parkingfill=ref(hud + "/LoadBar", "Image"),
              arrow=ref(level_path(L) + "/Mine/LoadItems/Arrow"))],
         children=[obj("Arrow", pos=(0, 6.5, 0), rot=(180, 0, 0), scale=(1.4, 1.2, 1.4),
@@ -290,7 +293,7 @@ def mine(L, lay, sun):
                   obj("Bay", pos=(0, 0.05, 0), scale=(5, 0.04, 9), comps=[mesh("box", (0.9, 0.75, 0.1))])])
     cam_eye = (9.5, 6.5, s - 11)
     bay = obj("LoadingBay", pos=(0, 0, s), comps=[
-        trigger((4, 3, 7), (0, 1.5, 0)),
+        trigger((4, 3, 7), (0, 1.5 + GAP, 0)),
         comp("LoadItems", loadingObjects=True, camera=ref(level_path(L) + "/Mine/LoadingBay/LoadingCamera"),
              loadingScreen=ref(hud + "/LoadingScreen"), unloadingScreen=ref(hud + "/UnloadingScreen"))],
         children=[obj("LoadingCamera", active=False, pos=(cam_eye[0], cam_eye[1], cam_eye[2] - s),
@@ -320,7 +323,7 @@ def delivery(L, lay):
     base = level_path(L) + "/Delivery"
     cam_eye = (10, 6, -16)
     spot = obj("DeliverySpot", comps=[
-        trigger((5, 3, 9), (0, 1.5, 0)),
+        trigger((5, 3, 9), (0, 1.5 + GAP, 0)),
         comp("LoadItems", isLoad=False, parkingfill=ref(hud + "/DeliveryBar", "Image"),
              unLoadButton=ref(hud + "/UnloadButton"), arrow=ref(base + "/Arrow"), camera=ref(base + "/DeliveryCamera"))])
     # Child 1 of the spot's parent: the stop board ahead of the spot, taken away once the truck is parked.
