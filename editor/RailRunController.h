@@ -79,16 +79,7 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& builtLocomotives() const { return locomotives_; }
     const std::vector<engine::Ref<engine::GameObject>>& builtWagons() const { return wagons_; }
 
-protected:
-    /// Differences between the controllers.
-    virtual bool isEditor() const { return false; }
-    virtual bool removeBlockTiles() const { return false; }
-    virtual bool detachBlocksOnFinish() const { return false; }
-    /// Whether block reports are taken now (the demo modes ignore them while the panel is hidden).
-    virtual bool acceptsBlockReports() const { return true; }
-    virtual void onFinishedEditorSteps() {}
-    virtual engine::GameObject* gridCamera() const { return nullptr; }
-
+    // ---- the builder's steps (the build routines run them in order)
     /// Fills the station-panel marker lists from the cells 0 .. count-1.
     void gatherStationPanel(int count);
     /// Clears what the last build recorded.
@@ -102,6 +93,17 @@ protected:
     /// A copy of a template field (or of the live object it holds); copies are named "<root>(Clone)".
     engine::GameObject* copyOf(const engine::Value& field, const char* fieldName, const engine::Vec3* pos = nullptr,
                                const engine::Quat* rot = nullptr);
+
+protected:
+    /// Differences between the controllers.
+    virtual bool isEditor() const { return false; }
+    virtual bool removeBlockTiles() const { return false; }
+    virtual bool detachBlocksOnFinish() const { return false; }
+    /// Whether block reports are taken now (the demo modes ignore them while the panel is hidden).
+    virtual bool acceptsBlockReports() const { return true; }
+    virtual void onFinishedEditorSteps() {}
+    virtual engine::GameObject* gridCamera() const { return nullptr; }
+
     void applyCameraSettings(const std::vector<float>& s);
     /// The arrow rotation of the run-mode table; false for a digit outside "0" .. "3".
     bool arrowFor(const std::string& digit, OvRotateRailSwitch::SwitchState state, engine::Quat& out) const;
