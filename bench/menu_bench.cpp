@@ -44,8 +44,9 @@ struct Workspace {
 };
 
 /// Runs railrun once; returns false when it could not start or failed. `maxRssKb` is the peak
-/// resident size of the child.
-bool runOnce(const fs::path& bin, const Workspace& ws, bool window, long& maxRssKb) {
+/// resident size of the child, `cpuMs` its processor time (user and system), which a busy
+/// machine inflates less than the wall-clock time.
+bool runOnce(const fs::path& bin, const Workspace& ws, bool window, long& maxRssKb, double& cpuMs) {
     fs::path data = ws.dir / "data";
     std::error_code ec;
     fs::remove_all(data, ec); // a first run every time: welcome panel, no stored keys
@@ -74,6 +75,8 @@ bool runOnce(const fs::path& bin, const Workspace& ws, bool window, long& maxRss
     struct rusage ru {};
     if (wait4(pid, &status, 0, &ru) != pid) return false;
     maxRssKb = ru.ru_maxrss;
+    cpuMs = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+            double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -81,15 +84,19 @@ void menuStart(benchmark::State& state, bool window) {
     const fs::path bin = railrunBinary();
     Workspace ws;
     long peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         long rss = 0;
-        if (!runOnce(bin, ws, window, rss)) {
+        double ms = 0;
+        if (!runOnce(bin, ws, window, rss, ms)) {
             state.SkipWithError(("railrun did not reach the menu: " + bin.string()).c_str());
             return;
         }
         peak = std::max(peak, rss);
+        cpu += ms;
     }
     state.counters["peak_MB"] = double(peak) / 1024.0;
+    state.counters["child_cpu_ms"] = cpu / double(state.iterations());
 }
 
 void BM_MenuStartHeadless(benchmark::State& state) { menuStart(state, false); }
