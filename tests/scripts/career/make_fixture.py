@@ -308,3 +308,10 @@ scene = {
 with open("level.json", "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")
+
+# The same scene without its services object (no store, no sound manager).
+scene["scene"] = "CareerLevelBare"
+scene["objects"] = [o for o in scene["objects"] if o["name"] != "Services"]
+with open("bare.json", "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
