@@ -9,8 +9,11 @@ pieces landing on the ground complete the level. The distance grows level by lev
 
 The Level1 generator (level1.py) uses:
 - TRUCKS: the truck template resource names, index = truck index, for the controller's `trucks`.
-- levels(): for truck levels 1..5, (level_object, starting_position_object) pairs; each level
-  object goes under /TruckLevels, each start under /TruckStarts (world position and rotation).
+- levels(): for levels 1..12, (level_object, starting_position_object) pairs; each level object
+  goes under /TruckLevels, each start under /TruckStarts (world position and rotation). Entries
+  1..5 are the mine levels; every entry also carries the dressing of the train level of its
+  number (windmills, light boards, and the phased sky of the evening and night runs), since
+  truckLevels[L] is active in train level L too.
 - driving_panel(): the children of the truck's control panel (`drvCanvas`, /TruckControls): the key
   hint and the headlight button.
 - DRIVING_CAMERA: CarFollowCamera fields of the truck's follow camera (`drvCamera`).
@@ -427,5 +430,48 @@ def headlight_button(name, pos, anchor=(1, 1), initially_on=False, parent_path=N
                                                                  color=[1, 1, 1, 1], raycastTarget=False)])])
 
 
+# Dressing of the train levels (truckLevels[L] is active in train level L too): for each train
+# level, the side (sign of x) away from its line and how far along z the line runs.
+TRAIN_SIDE = {1: (-1, 370), 2: (1, 760), 3: (-1, 1100), 4: (1, 840), 5: (-1, 970), 6: (-1, 1140), 7: (-1, 1150),
+              8: (1, 1140), 9: (-1, 1090), 10: (1, 1310), 11: (-1, 1300), 12: (1, 1650)}
+# Train levels with the phased day-night cycle: the evening run starts at dusk, the night run at night.
+TRAIN_SKY = {7: dict(currentPhase=3, currentCycleTime=245), 8: dict(currentPhase=0, currentCycleTime=330)}
+
+
+def train_dressing(L, at):
+    """Windmills and blinking light boards beside train level L's line; `at` is where the holding
+    object stands, so the dressing is placed in world coordinates."""
+    side, length = TRAIN_SIDE[L]
+    base = (level_path(L) if L in LEVELS else LEVELS_ROOT + "/" + level_name(L)) + "/TrainSide"
+    kids = []
+    for i in range(max(3, int(length // 250))):
+        z = 60 + (length - 60) * i / max(1, max(3, int(length // 250)) - 1)
+        kids.append(obj("Windmill (%d)" % i, pos=(side * (150 + 25 * (i % 2)), 0, z), rot=(0, 90 * side, 0),
+                        comps=[mesh("windmill")],
+                        children=[obj("Rotor", pos=(0, 20.3, -1.5), rot=(0, -90, 0), comps=[comp("windmill")],
+                                      children=[obj("Blades", rot=(0, 90, 0), comps=[mesh("windmill_rotor")])])]))
+    boards = [obj("Board (%d)" % i, pos=(side * 16, 0, -40 + 5 * i), rot=(0, -90 * side, 0), comps=[mesh("light_board")])
+              for i in range(3)]
+    kids.append(obj("Boards", comps=[comp("lightseffect", Boards=ref(base + "/Boards/Board (0)"),
+                                          boards2=ref(base + "/Boards/Board (1)"),
+                                          boards3=ref(base + "/Boards/Board (2)"))], children=boards))
+    if L in TRAIN_SKY:
+        kids.append(obj("Sky", children=[
+            obj("Pivot", pos=(0, 0, length / 2)),
+            obj("SunDisc", pos=(side * -500, 120, length / 2 + 400), scale=(30, 30, 30), comps=[
+                mesh("lamp", (1, 0.75, 0.45)),
+                comp("DayNightController1", dayCycleLength=480, rotation=ref(base + "/Sky/Pivot"), **TRAIN_SKY[L])])]))
+    return obj("TrainSide", pos=tuple(-v for v in at), children=kids)
+
+
 def levels():
-    return [truck_level(L) for L in sorted(LEVELS)]
+    out = []
+    for L in range(1, 13):
+        if L in LEVELS:
+            level, start = truck_level(L)
+        else:
+            level, start = obj(level_name(L), active=False), obj("TruckStart_%d" % L)
+        at = tuple(level.get("position", (0, 0, 0)))
+        level.setdefault("children", []).append(train_dressing(L, at))
+        out.append((level, start))
+    return out
