@@ -42,6 +42,9 @@ public:
 
     int32_t numberOfTilesOnStationPanel() const override { return 130; }
     void start() override;
+
+protected:
+    bool logsVehicles() const override { return true; }
 };
 
 class DemoGameControllerWithChoice : public DemoRunController {

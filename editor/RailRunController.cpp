@@ -300,6 +300,7 @@ void RailRunController::activateTrains() {
     for (GameObject* v : world().findAllWithTag("Player")) {
         playerVehicles.emplace_back(v);
         playerVehiclesData.push_back({v->name, -1, -1});
+        if (logsVehicles()) engine::log("-> playerVehicles[x].name : " + v->name);
     }
     if (playerVehicles.empty()) return;
     GameObject* first = playerVehicles.front().get();

@@ -101,6 +101,8 @@ protected:
     virtual bool detachBlocksOnFinish() const { return false; }
     /// Whether block reports are taken now (the demo modes ignore them while the panel is hidden).
     virtual bool acceptsBlockReports() const { return true; }
+    /// The fixed play mode logs every driven vehicle it gathers.
+    virtual bool logsVehicles() const { return false; }
     virtual void onFinishedEditorSteps() {}
     virtual engine::GameObject* gridCamera() const { return nullptr; }
 
