@@ -194,12 +194,12 @@ void drawRailPart(RailPicture& pic, const RailPart& part, float x, float y, floa
         rect({3.5f, 0, 3.2f}, {6.5f, 0, 4.0f}, {0.95f, 0.95f, 0.95f, 1});
         break;
     case K::TrainStart: {
-        rect({-1.6f, 0, -7.5f}, {1.6f, 0, 3.5f}, {0.80f, 0.15f, 0.12f, 1});
-        rect({-1.0f, 0, 1.0f}, {1.0f, 0, 3.0f}, {0.95f, 0.85f, 0.3f, 1});
-        // One small block per wagon along the bottom edge.
+        // The locomotive pointing north, its wagons behind it along the track.
+        rect({-1.7f, 0, 0.0f}, {1.7f, 0, 9.0f}, {0.80f, 0.15f, 0.12f, 1});
+        rect({-1.0f, 0, 6.5f}, {1.0f, 0, 8.5f}, {0.95f, 0.85f, 0.3f, 1});
         for (int w = 0; w < part.wagons; ++w) {
-            const float x0 = -7.0f + float(w) * 5.0f;
-            rect({x0, 0, -9.5f}, {x0 + 4.0f, 0, -8.0f}, {0.20f, 0.45f, 0.75f, 1});
+            const float top = -0.8f - 3.0f * float(w);
+            rect({-1.5f, 0, top - 2.6f}, {1.5f, 0, top}, {0.20f, 0.45f, 0.75f, 1});
         }
         break;
     }

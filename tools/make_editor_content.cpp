@@ -458,7 +458,7 @@ json editorScene() {
                   {"components", json::array({rect(xy(1, 1), xy(1, 1), xy(1, 1), xy(-4, -76), xy(356, 480)),
                                               {{"type", "Image"}, {"color", colour(0.18f, 0.22f, 0.3f, 0.9f)}}})},
                   {"children", palette}});
-    // The stored tracks, opened over the palette at start and closed once a track is loaded.
+    // The stored tracks, opened over the palette by "Tracks" and closed once a track is loaded.
     json list = {{"name", "ScrollViewCreatedDataView"},
                  {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, -16), xy(-12, -44)),
                                              {{"type", "Image"}, {"color", colour(0, 0, 0, 0.25f)}},
@@ -470,8 +470,8 @@ json editorScene() {
                                             {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
                                                                        {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, 0), xy(0, 100))})}}})}}})}};
     json stored = {{"name", "PanelStoredTracks"},
-                   {"components", panelComponents(rect(xy(1, 1), xy(1, 1), xy(1, 1), xy(400, -76), xy(356, 630)), -4, -76, 400, -76, true,
-                                                  colour(0.25f, 0.3f, 0.4f, 0.97f))},
+                   {"components", panelComponents(rect(xy(1, 1), xy(1, 1), xy(1, 1), xy(400, -76), xy(356, 630)), -4, -76, 400, -76, false,
+                                                  colour(0.25f, 0.3f, 0.4f, 1))},
                    {"children", json::array({text("Title", "Stored tracks", 20, colour(1, 1, 1), 1), list})}};
     stored["children"][0]["components"][0] = rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, -4), xy(0, 30));
     ui.push_back(stored);
