@@ -58,7 +58,11 @@ bool decodePng(const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<ui
                     " the game reads");
     int x = 0, y = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &x, &y, &channels, 4);
-    if (!pixels) return fail(std::string("is a damaged PNG image (") + stbi_failure_reason() + ")");
+    if (!pixels) {
+        // stb leaves the reason unset for some failures.
+        const char* reason = stbi_failure_reason();
+        return fail(std::string("is a damaged PNG image (") + (reason ? reason : "unreadable data") + ")");
+    }
     rgba.assign(pixels, pixels + std::size_t(x) * std::size_t(y) * 4);
     stbi_image_free(pixels);
     w = x;
