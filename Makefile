@@ -12,7 +12,14 @@ PACKAGES := build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev l
   libegl1 libegl-mesa0 \
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth python3
 
-.PHONY: all deps build test play bench sanitize clean format
+# What `make fuzz` adds: clang and its runtime libraries (libFuzzer, the sanitizers).
+FUZZ_PACKAGES := clang libclang-rt-dev
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS ?= scene script tracks png
+
+.PHONY: all deps build test play bench sanitize fuzz clean format
 
 all: build
 
@@ -46,6 +53,17 @@ sanitize: deps
 	cmake -S . -B build-asan -DRAILRUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The fuzz programs (tests/fuzz/*_fuzz.cpp) built with clang under ASan+UBSan in build-fuzz/,
+# each run for FUZZ_SECONDS on FUZZ_JOBS processes. Crashes land in build-fuzz/fuzz-crashes/;
+# once fixed, keep each as a stored input in tests/fuzz/<target>/ (`make test` replays them).
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DRAILRUN_WINDOW=OFF -DRAILRUN_FUZZ=ON \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fsized-deallocation"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
