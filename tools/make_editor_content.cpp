@@ -46,18 +46,28 @@ json nodeObject(int i, Vec3 p, int side) {
             {"components", json::array({b})}};
 }
 
-// Rail pieces along a path: the rail model is 10 m long at scale 1.
+// Rail pieces along a path: the rail model is 10 m long at scale 1. Runs of segments in one
+// direction share pieces of up to 10 m, so a straight cell needs two.
 void addTrackPieces(json& children, const std::vector<Vec3>& nodes) {
-    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
-        const Vec3 a = nodes[i], b = nodes[i + 1], d = b - a;
-        const float len = d.magnitude();
+    auto piece = [&](Vec3 a, Vec3 b) {
+        const Vec3 d = b - a;
         const float yaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
         children.push_back({{"name", "track"},
                             {"position", vec((a + b) * 0.5f)},
                             {"rotation", vec({0, yaw, 0})},
-                            {"scale", vec({1, 1, len / 10})},
+                            {"scale", vec({1, 1, d.magnitude() / 10})},
                             {"components", json::array({{{"type", "MeshRenderer"}, {"mesh", "rail"}}})}});
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const Vec3 run = (nodes[i] - nodes[start]), seg = nodes[i] - nodes[i - 1];
+        const bool sameWay = engine::dot(run.normalized(), seg.normalized()) > 0.9999f;
+        if (!sameWay || run.magnitude() > 10.001f) {
+            piece(nodes[start], nodes[i - 1]);
+            start = i - 1;
+        }
     }
+    piece(nodes[start], nodes.back());
 }
 
 json partBlock(const RailPart& part) {
@@ -65,7 +75,8 @@ json partBlock(const RailPart& part) {
     RailPart base = part;
     base.quarterTurns = 0; // nodes in the block's own frame; the root carries the turn
     json children = json::array();
-    json rootComponents = json::array();
+    // The root's own box is the ground a locomotive's downward ray finds its start path on.
+    json rootComponents = json::array({{{"type", "BoxCollider"}, {"center", vec({0, -0.3f, 0})}, {"size", vec({20, 0.4f, 20})}}});
     const auto paths = base.paths();
     for (const auto& path : paths) {
         json pn = {{"type", "pathNodes"}};
@@ -87,9 +98,6 @@ json partBlock(const RailPart& part) {
                             {"components", json::array({pn})},
                             {"children", nodes}});
     }
-    children.push_back({{"name", "slab"},
-                        {"position", vec({0, -0.3f, 0})},
-                        {"components", json::array({{{"type", "BoxCollider"}, {"size", vec({20, 0.4f, 20})}}})}});
     children.push_back({{"name", "_canRemove"},
                         {"position", vec({0, -0.48f, 0})},
                         {"scale", vec({19.8f, 0.05f, 19.8f})},
