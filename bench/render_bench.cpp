@@ -1,6 +1,7 @@
 // Renders 2,000 lit boxes at 1280×720 through the window backend (software OpenGL here).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 namespace {
 
@@ -44,18 +46,34 @@ bool openWindow(engine::WindowApp& app, benchmark::State& state) {
     return false;
 }
 
-// A whole frame: input, the world's frame, scene, UI, swap.
+// A whole frame: input, the world's frame, scene, UI, swap. Arguments: the quality level (2, the
+// middle one, draws sun shadows; 1 is the same without them) and the anti-aliasing samples.
 void BM_Render2000Boxes(benchmark::State& state) {
     engine::World world;
     engine::WindowApp app;
     if (!openWindow(app, state)) return;
     buildBoxes(world);
+    auto* rs = world.service<engine::RenderSettings>();
+    rs->setQualityLevel(int(state.range(0)));
+    rs->setAntiAliasing(int(state.range(1)));
     for (auto _ : state) {
         app.step(world, engine::World::kHeadlessFrame);
         glFinish();
     }
+    state.SetLabel(std::string(state.range(0) >= 2 ? "shadows" : "no shadows") + ", " +
+                   std::to_string(state.range(1)) + "x AA");
 }
-BENCHMARK(BM_Render2000Boxes)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render2000Boxes)
+    ->Args({2, 4})
+    ->Args({1, 4})
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->Repetitions(5)
+    // The quickest repetition too: on a busy machine it shows the renderer's own cost best.
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 // The scene pass alone (gathering, batching, drawing), to see where a frame's time goes.
 void BM_DrawScene2000Boxes(benchmark::State& state) {

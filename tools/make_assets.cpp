@@ -1,7 +1,9 @@
-// Generates the game's assets: synthesised sounds (WAV), simple UI images (PNG) and the short
-// splash movies (MP4). Nothing is drawn or recorded by hand; run by the build into build/assets/.
+// Generates the game's assets: synthesised sounds (WAV), simple UI images (PNG), tileable ground
+// textures (PNG) and the short splash movies (MP4). Nothing is drawn or recorded by hand; run
+// by the build into build/assets/.
 //
 //   make_assets OUTPUT_DIR
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -127,6 +129,119 @@ void makeImages(const fs::path& dir) {
 }
 
 // A splash movie: a coloured field with a sweeping bar, `seconds` long at 25 frames a second.
+// ---------------------------------------------------------------- ground textures
+// Tileable 256 × 256 textures the renderer repeats over ground, track and roads. Their mean is
+// about 0.8 so the renderer's tint keeps its brightness (it scales them by 1.25).
+
+constexpr int kTex = 256;
+
+// Value noise on a lattice of `cells` per side that wraps around, so the texture tiles.
+struct TileNoise {
+    int cells;
+    std::vector<float> lattice;
+    TileNoise(int c, uint32_t seed) : cells(c), lattice(std::size_t(c) * c) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> u(0, 1);
+        for (float& v : lattice) v = u(rng);
+    }
+    float at(int x, int y) const { return lattice[std::size_t((y % cells + cells) % cells) * cells + (x % cells + cells) % cells]; }
+    float operator()(float u, float v) const {  // u, v in [0, 1)
+        float x = u * float(cells), y = v * float(cells);
+        int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        float fx = x - float(x0), fy = y - float(y0);
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+        return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+    }
+};
+
+uint32_t rgb(float r, float g, float b) {
+    auto c = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return (c(r) << 24) | (c(g) << 16) | (c(b) << 8) | 0xffu;
+}
+
+void makeTextures(const fs::path& dir) {
+    const float n = float(kTex);
+    {
+        TileNoise patches(4, 11), mid(16, 12), fine(64, 13), blades(128, 14);
+        writePng(dir / "grass.png", kTex, kTex, [&](int x, int y) {
+            float u = float(x) / n, v = float(y) / n;
+            float p = patches(u, v), m = mid(u, v), f = fine(u, v), b = blades(u, v);
+            float lum = 0.62f + 0.16f * m + 0.12f * f + 0.12f * b;
+            float dry = std::clamp((p - 0.55f) * 2.5f, 0.0f, 1.0f) * 0.5f;  // yellowish patches
+            return rgb(lum * (1.0f + 0.25f * dry), lum * (1.0f + 0.02f * dry), lum * (1.0f - 0.2f * dry));
+        });
+    }
+    {
+        // Gravel: each point takes the shade of its nearest stone centre (a wrapping grid of
+        // jittered centres); the edges between stones are darker.
+        const int g = 24;
+        std::mt19937 rng(21);
+        std::uniform_real_distribution<float> u01(0, 1);
+        std::vector<float> cx(g * g), cy(g * g), shade(g * g), warm(g * g);
+        for (int i = 0; i < g * g; ++i) {
+            cx[std::size_t(i)] = u01(rng);
+            cy[std::size_t(i)] = u01(rng);
+            shade[std::size_t(i)] = 0.6f + 0.4f * u01(rng);
+            warm[std::size_t(i)] = u01(rng) * 0.12f;
+        }
+        TileNoise grain(64, 22);
+        writePng(dir / "ballast.png", kTex, kTex, [&](int x, int y) {
+            float px = float(x) / n * float(g), py = float(y) / n * float(g);
+            int ix = int(px), iy = int(py);
+            float best = 9, second = 9;
+            int bi = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int gx = ix + dx, gy = iy + dy;
+                    int wx = (gx % g + g) % g, wy = (gy % g + g) % g;
+                    int k = wy * g + wx;
+                    float ddx = float(gx) + cx[std::size_t(k)] - px, ddy = float(gy) + cy[std::size_t(k)] - py;
+                    float d = ddx * ddx + ddy * ddy;
+                    if (d < best) {
+                        second = best;
+                        best = d;
+                        bi = k;
+                    } else if (d < second) {
+                        second = d;
+                    }
+                }
+            float edge = std::clamp((std::sqrt(second) - std::sqrt(best)) * 3.0f, 0.0f, 1.0f);
+            float lum = shade[std::size_t(bi)] * (0.45f + 0.55f * edge) * (0.9f + 0.2f * grain(float(x) / n, float(y) / n));
+            float w = warm[std::size_t(bi)];
+            return rgb(lum * (1 + w), lum, lum * (1 - w));
+        });
+    }
+    {
+        TileNoise mid(16, 31), fine(128, 32);
+        std::mt19937 rng(33);
+        std::uniform_real_distribution<float> u01(0, 1);
+        writePng(dir / "road.png", kTex, kTex, [&](int x, int y) {
+            float u = float(x) / n, v = float(y) / n;
+            float lum = 0.7f + 0.1f * mid(u, v) + 0.14f * fine(u, v);
+            if (u01(rng) < 0.02f) lum += 0.15f;  // light chippings
+            return rgb(lum, lum, lum * 1.02f);
+        });
+    }
+    {
+        // Paving: 4 × 4 slabs a tile, joints between them, each slab its own shade.
+        TileNoise fine(64, 41);
+        std::mt19937 rng(42);
+        std::uniform_real_distribution<float> u01(0, 1);
+        float slab[16];
+        for (float& s : slab) s = 0.85f + 0.15f * u01(rng);
+        writePng(dir / "platform.png", kTex, kTex, [&](int x, int y) {
+            const int size = kTex / 4;
+            int sx = x / size, sy = y / size;
+            int lx = x % size, ly = y % size;
+            bool joint = lx < 2 || ly < 2;
+            float lum = joint ? 0.5f : slab[sy * 4 + sx] * (0.82f + 0.18f * fine(float(x) / n, float(y) / n));
+            return rgb(lum, lum * 0.98f, lum * 0.94f);
+        });
+    }
+}
+
 bool makeMovie(const fs::path& file, uint8_t r, uint8_t g, uint8_t b, double seconds) {
     fs::create_directories(file.parent_path());
     AVFormatContext* fmt = nullptr;
@@ -203,6 +318,7 @@ int main(int argc, char** argv) {
     fs::path out = argv[1];
     makeSounds(out / "Sounds");
     makeImages(out / "UI");
+    makeTextures(out / "Textures");
     struct Movie { const char* name; uint8_t r, g, b; };
     const Movie movies[] = {{"Corvane", 30, 60, 140}, {"Hulst", 140, 40, 40}, {"Merrowin", 30, 120, 70},
                             {"Sandivar", 160, 120, 30}, {"Tolpe", 90, 40, 130},

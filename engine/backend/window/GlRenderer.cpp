@@ -4,15 +4,24 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
+
+#ifndef GL_TEXTURE_MAX_ANISOTROPY
+#define GL_TEXTURE_MAX_ANISOTROPY 0x84FE
+#endif
+#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY 0x84FF
+#endif
 
 namespace engine::gl {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,17 +29,27 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iExtra;
 uniform mat4 uViewProj;
-flat out vec4 vExtra;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow;
+flat out vec4 vExtra;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     // For a translate-rotate-scale model, M·S⁻²·n equals the inverse transpose applied to n.
     vec3 s2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz), dot(iModel[2].xyz, iModel[2].xyz));
     vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
+#ifdef SHADOWS
+    // The shadow map is read a little off the surface, along its normal, against acne.
+    vec3 n = vNormal / max(length(vNormal), 1e-8);
+    vShadow = (uShadowMatrix * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz;
+#else
+    vShadow = vec3(0.0);
+#endif
     vUv = aUv;
     vColor = iColor;
     vExtra = iExtra;
@@ -38,21 +57,29 @@ void main() {
 }
 )";
 
-// Two variants: opaque (no texture, no discard, so the rasteriser can reject hidden fragments
-// before shading them) and CUTOUT (textured or see-through, blended).
+// Variants by defines, since the software rasteriser runs both sides of a branch: CUTOUT (textured
+// or see-through, blended; without it no discard, so hidden fragments are rejected before
+// shading), SHADOWS (the sun's shadow map is read) and MATERIALS (ground textures).
 const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShadow;
 flat in vec4 vExtra;
 uniform sampler2D uTex;
+uniform sampler2DArray uMaterials;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uMaterialTile;
 uniform bool uUnlit;
 uniform vec3 uEye;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uNight;
 uniform bool uHasSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform float uShadowTexel;
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
@@ -61,6 +88,30 @@ uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
+
+#ifdef SHADOWS
+float sunVisibility() {
+    vec3 s = vShadow;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float sum = 0.0;
+#if SHADOWS == 1
+    return texture(uShadowMap, s);  // one bilinear comparison of 2 × 2 texels
+#elif SHADOWS > 4
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j) sum += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uShadowTexel, s.z));
+    return sum / 9.0;
+#else
+    // Four bilinear comparisons: a 4 × 4 texel footprint.
+    float o = 0.75 * uShadowTexel;
+    sum += texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));
+    sum += texture(uShadowMap, vec3(s.xy + vec2(o, -o), s.z));
+    sum += texture(uShadowMap, vec3(s.xy + vec2(-o, o), s.z));
+    sum += texture(uShadowMap, vec3(s.xy + vec2(o, o), s.z));
+    return sum * 0.25;
+#endif
+}
+#endif
+
 void main() {
 #ifdef CUTOUT
     vec4 base = vColor * texture(uTex, vUv);
@@ -68,18 +119,31 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
+    vec3 n = normalize(vNormal);
+#ifdef MATERIALS
+    // Ground materials tile in world metres over the face's main plane.
+    int m = max(int(vExtra.z + 0.5), 1);
+    vec3 an = abs(n);
+    vec2 uv = an.y >= max(an.x, an.z) ? vWorld.xz : (an.x >= an.z ? vWorld.zy : vWorld.xy);
+    base.rgb *= texture(uMaterials, vec3(uv / uMaterialTile[m - 1], float(m - 1))).rgb * 1.25;
+#endif
     vec3 c = base.rgb;
     if (!uUnlit) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        if (uHasSun) light += uSunColor * max(dot(n, -uSunDir), 0.0);
+        vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        if (uHasSun) {
+            float ndl = max(dot(n, -uSunDir), 0.0);
+#ifdef SHADOWS
+            ndl *= sunVisibility();
+#endif
+            light += uSunColor * max(ndl, 0.0);
+        }
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPos[i] - vWorld;
             float dist = length(d);
             float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
             light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
         }
-        c = mix(c * light, c, vExtra.x);
+        c = mix(c * light, c, vExtra.x) + vec3(1.0, 0.8, 0.5) * (vExtra.y * uNight);
     }
     if (uFog) {
         float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
@@ -88,6 +152,61 @@ void main() {
     fragColor = vec4(c, base.a);
 }
 )";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (iModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky: a grid over the screen whose corners take the colour of their view direction (a
+// fragment shader that only interpolates, since every sky pixel is shaded). COMPOSITE lays the
+// resolved multisampled scene over it: the scene's alpha is its coverage, so edges against the
+// sky blend with the gradient itself.
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+uniform int uGrid;
+out vec3 vColor;
+void main() {
+    int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(quad % uGrid + cx), float(quad / uGrid + cy)) / float(uGrid) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    float e = normalize(b.xyz / b.w - a.xyz / a.w).y;
+    vColor = e >= 0.0 ? mix(uHorizon, uZenith, pow(e, 0.5)) : mix(uHorizon, uBelow, clamp(-e * 6.0, 0.0, 1.0));
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+#ifdef COMPOSITE
+uniform sampler2DMS uFrame;
+uniform int uSamples;
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 f = vec4(0.0);
+    for (int i = 0; i < uSamples; ++i) f += texelFetch(uFrame, at, i);
+    f /= float(uSamples);
+    fragColor = vec4(f.rgb + (1.0 - f.a) * vColor, 1.0);
+}
+#else
+void main() { fragColor = vec4(vColor, 1.0); }
+#endif
+)";
+
+constexpr int kSkyGrid = 16;
 
 unsigned compile(GLenum type, const char* src, std::string& err) {
     unsigned s = glCreateShader(type);
@@ -215,46 +334,108 @@ std::vector<float> quadData() {
     return v;
 }
 
+
+unsigned link(const char* vsSource, const std::string& fsSource, std::string& err) {
+    unsigned vs = compile(GL_VERTEX_SHADER, vsSource, err);
+    if (!vs) return 0;
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fsSource.c_str(), err);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    unsigned prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(prog, sizeof log, nullptr, log);
+        err = std::string("shader link: ") + log;
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+bool hasExtension(const char* name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
+// Metres per repeat of each ground texture (Grass, Ballast, Road, Platform).
+constexpr float kMaterialTile[4] = {6.0f, 1.6f, 5.0f, 2.0f};
+constexpr int kMaterialSize = 256;
+
 } // namespace
+
+float Lighting::night() const {
+    // How little light the sun (by its height) and the ambient colour give.
+    Vec3 sd = sunDirection.normalized();
+    float day = (hasSun ? sunIntensity * std::clamp(-sd.y * 2.5f, 0.0f, 1.0f) : 0.0f) +
+                2.0f * (0.3f * ambient.r + 0.59f * ambient.g + 0.11f * ambient.b);
+    return std::clamp(1.2f - day, 0.0f, 1.0f);
+}
+
+FrameSettings FrameSettings::forQuality(int level, int samples) {
+    FrameSettings s;
+    s.samples = samples;
+    // Shadows from the middle level up; finer and farther higher up.
+    switch (std::clamp(level, 0, 5)) {
+    case 0: s.anisotropy = 1; break;
+    case 1: s.anisotropy = 4; break;
+    case 2: s.shadowSize = 1024, s.shadowDistance = 60, s.shadowTaps = 1, s.anisotropy = 4; break;
+    case 3: s.shadowSize = 2048, s.shadowDistance = 90, s.anisotropy = 8; break;
+    case 4: s.shadowSize = 2048, s.shadowDistance = 120, s.shadowTaps = 9, s.anisotropy = 16; break;
+    default: s.shadowSize = 4096, s.shadowDistance = 160, s.shadowTaps = 9, s.anisotropy = 16; break;
+    }
+    return s;
+}
 
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     for (auto& m : meshes_) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ebo) glDeleteBuffers(1, &m.ebo);
-        if (m.instanceVbo) glDeleteBuffers(1, &m.instanceVbo);
+    }
+    for (auto& [k, b] : batches_) {
+        if (b.vao) glDeleteVertexArrays(1, &b.vao);
+        if (b.vbo) glDeleteBuffers(1, &b.vbo);
     }
     for (auto& [t, id] : textures_) glDeleteTextures(1, &id);
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
+    if (materialTex_) glDeleteTextures(1, &materialTex_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_) glDeleteTextures(1, &msColor_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     for (unsigned p : programs_)
+        if (p) glDeleteProgram(p);
+    for (unsigned p : {depthProgram_, skyProgram_, compositeProgram_})
         if (p) glDeleteProgram(p);
 }
 
 bool GlRenderer::init(std::string& err) {
-    for (int variant = 0; variant < 2; ++variant) {
-        unsigned vs = compile(GL_VERTEX_SHADER, kVertex, err);
-        if (!vs) return false;
-        std::string fsSource = std::string("#version 330 core\n") + (variant ? "#define CUTOUT 1\n" : "") + kFragment;
-        unsigned fs = compile(GL_FRAGMENT_SHADER, fsSource.c_str(), err);
-        if (!fs) return false;
-        unsigned& prog = programs_[variant];
-        prog = glCreateProgram();
-        glAttachShader(prog, vs);
-        glAttachShader(prog, fs);
-        glLinkProgram(prog);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        int ok = 0;
-        glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048];
-            glGetProgramInfoLog(prog, sizeof log, nullptr, log);
-            err = std::string("shader link: ") + log;
-            return false;
-        }
-    }
+    for (int variant : {0, 1})
+        if (!program(variant, err)) return false;
+    depthProgram_ = link(kDepthVertex, kDepthFragment, err);
+    skyProgram_ = link((std::string("#version 330 core\n") + kSkyVertex).c_str(),
+                       std::string("#version 330 core\n") + kSkyFragment, err);
+    compositeProgram_ = link((std::string("#version 330 core\n") + kSkyVertex).c_str(),
+                             std::string("#version 330 core\n#define COMPOSITE 1\n") + kSkyFragment, err);
+    if (!depthProgram_ || !skyProgram_ || !compositeProgram_) return false;
+    glGenVertexArrays(1, &skyVao_);
     buildMeshes();
     uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTex_);
@@ -262,15 +443,39 @@ bool GlRenderer::init(std::string& err) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
+    // The ground textures start plain (white) until the world's generated ones are handed over.
+    glGenTextures(1, &materialTex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+    std::vector<uint8_t> plain(std::size_t(kMaterialSize) * kMaterialSize * 4 * (int(Material::Count) - 1), 204);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kMaterialSize, kMaterialSize, int(Material::Count) - 1, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, plain.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return true;
+}
+
+unsigned GlRenderer::program(int variant, std::string& err) {
+    unsigned& p = programs_[variant];
+    if (p) return p;
+    std::string defines = "#version 330 core\n";
+    if (variant & kCutout) defines += "#define CUTOUT 1\n";
+    static const char* const kTaps[] = {"", "#define SHADOWS 1\n", "#define SHADOWS 4\n", "#define SHADOWS 9\n"};
+    defines += kTaps[(variant / kShadowTaps1) & 3];
+    if (variant & kMaterials) defines += "#define MATERIALS 1\n";
+    p = link((defines + kVertex).c_str(), defines + kFragment, err);
+    return p;
 }
 
 void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data, const std::vector<uint16_t>& indices) {
     Mesh& m = meshes_[int(p)];
     m.vertexCount = int(data.size() / 8);
     m.indexCount = int(indices.size());
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
@@ -280,31 +485,12 @@ void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data, const s
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                      GL_STATIC_DRAW);
     }
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glGenBuffers(1, &m.instanceVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    const GLsizei istride = sizeof(Instance);
-    for (int i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(GLuint(3 + i));
-        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
-        glVertexAttribDivisor(GLuint(3 + i), 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, glow)));
-    glVertexAttribDivisor(8, 1);
-    glBindVertexArray(0);
 }
 
 void GlRenderer::buildMeshes() {
+    unsigned scratch = 0;  // element buffers are bound through a vertex array
+    glGenVertexArrays(1, &scratch);
+    glBindVertexArray(scratch);
     std::vector<uint16_t> boxIndices;
     std::vector<float> box = boxData(boxIndices);
     uploadMesh(Primitive::Box, box, boxIndices);
@@ -314,20 +500,188 @@ void GlRenderer::buildMeshes() {
     uploadMesh(Primitive::Quad, quadData(), {});
     uploadMesh(Primitive::Cone, coneData(), {});
     uploadMesh(Primitive::Wedge, wedgeData(), {});
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &scratch);
+}
+
+void GlRenderer::prepareBatch(Primitive p, Batch& b) {
+    const Mesh& m = meshes_[int(p)];
+    if (!b.vao) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        if (m.ebo) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        const GLsizei istride = sizeof(Instance);
+        for (int i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(GLuint(3 + i));
+            glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(i * 4 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(3 + i), 1);
+        }
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(7, 1);
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, glow)));
+        glVertexAttribDivisor(8, 1);
+        glBindVertexArray(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    const auto bytes = GLsizeiptr(b.list.size() * sizeof(Instance));
+    if (b.list.size() > b.capacity) {
+        b.capacity = b.list.size() + b.list.size() / 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.list.data());
+}
+
+void GlRenderer::drawBatch(Primitive p, const Batch& b) {
+    const Mesh& m = meshes_[int(p)];
+    glBindVertexArray(b.vao);
+    if (m.indexCount)
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.list.size()));
+    else
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, GLsizei(b.list.size()));
+    ++drawCalls_;
+}
+
+void GlRenderer::ensureTargets(int w, int h, int samples) {
+    if (samples == samples_ && w == targetW_ && h == targetH_) return;
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_) glDeleteTextures(1, &msColor_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    msFbo_ = msColor_ = msDepth_ = 0;
+    samples_ = samples;
+    targetW_ = w;
+    targetH_ = h;
+    if (!samples) return;
+    glGenFramebuffers(1, &msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    // The colour is a multisampled texture: the sky pass resolves it as it reads it.
+    glGenTextures(1, &msColor_);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msColor_);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h, GL_TRUE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, msColor_, 0);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logError("multisampled frame of " + std::to_string(samples) + " samples is not available; drawing without");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteTextures(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+        msFbo_ = msColor_ = msDepth_ = 0;
+        samples_ = 0;
+        maxSamples_ = 0;  // do not try again every frame
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::beginFrame(int w, int h, const FrameSettings& s) {
+    settings_ = s;
+    frameW_ = w;
+    frameH_ = h;
+    int samples = s.samples > 1 ? std::min(s.samples, maxSamples_) : 0;
+    if (samples < 2) samples = 0;
+    ensureTargets(w, h, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glViewport(0, 0, w, h);
+    // Texture filtering follows the quality level.
+    float aniso = std::clamp(s.anisotropy, 1.0f, std::max(maxAnisotropy_, 1.0f));
+    if (aniso != appliedAnisotropy_ && maxAnisotropy_ > 1) {
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+        glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY, aniso);
+        appliedAnisotropy_ = aniso;
+    }
+}
+
+void GlRenderer::endFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameW_, frameH_);
+    if (!msFbo_) return;
+    // Resolve the samples and lay them over the sky, into the window's framebuffer.
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msColor_);
+    glUseProgram(compositeProgram_);
+    glUniform1i(glGetUniformLocation(compositeProgram_, "uFrame"), 0);
+    glUniform1i(glGetUniformLocation(compositeProgram_, "uSamples"), samples_);
+    drawSkyGrid(compositeProgram_);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
 }
 
 void GlRenderer::setViewport(int x, int y, int w, int h) { glViewport(x, y, w, h); }
 
-void GlRenderer::clear(int clearFlags, Color bg) {
+void GlRenderer::clear(int clearFlags, Color bg, bool orthographic) {
     glDepthMask(GL_TRUE);
+    sky_.pending = false;
     if (clearFlags == 3) return;
     if (clearFlags == 2) {
         glClear(GL_DEPTH_BUFFER_BIT);
         return;
     }
-    if (clearFlags == 0) bg = Color{0.53f, 0.74f, 0.92f, 1};  // sky
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    if (clearFlags == 0) {
+        // The built-in sky: blue by day, deep blue at night.
+        const float n = lighting_.night();
+        bg = Color{0.53f + (0.03f - 0.53f) * n, 0.74f + (0.05f - 0.74f) * n, 0.92f + (0.12f - 0.92f) * n, 1};
+    }
+    const Vec3 flat{bg.r, bg.g, bg.b};
+    sky_.zenith = sky_.horizon = sky_.below = flat;
+    sky_.invViewProj = (proj_ * view_).inverse();
+    if (!orthographic) {
+        // The gradient: a little deeper overhead, lighter towards the horizon (in proportion to
+        // the colour's brightness, so black stays black).
+        float peak = std::max({bg.r, bg.g, bg.b});
+        auto toward = [&](float c, float k) { return c + (1 - c) * k * peak; };
+        sky_.zenith = {bg.r * 0.85f, bg.g * 0.88f, bg.b * 0.95f};
+        sky_.horizon = {toward(bg.r, 0.45f), toward(bg.g, 0.4f), toward(bg.b, 0.3f)};
+        sky_.below = sky_.horizon * 0.9f;
+    }
+    if (msFbo_) {
+        // Multisampled: the colour stays empty (alpha 0) and the sky goes under it when resolved.
+        glClearColor(0, 0, 0, 0);
+    } else {
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        sky_.pending = !orthographic;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::drawSkyGrid(unsigned prog) {
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewProj"), 1, GL_FALSE, sky_.invViewProj.m);
+    const Vec3 z = sky_.zenith, h = sky_.horizon, b = sky_.below;
+    glUniform3f(glGetUniformLocation(prog, "uZenith"), z.x, z.y, z.z);
+    glUniform3f(glGetUniformLocation(prog, "uHorizon"), h.x, h.y, h.z);
+    glUniform3f(glGetUniformLocation(prog, "uBelow"), b.x, b.y, b.z);
+    glUniform1i(glGetUniformLocation(prog, "uGrid"), kSkyGrid);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyGrid * kSkyGrid * 6);
+    glBindVertexArray(0);
+}
+
+// Drawn after the opaque batches at the far plane, so only the pixels they left are shaded.
+void GlRenderer::drawSky() {
+    if (!sky_.pending) return;
+    sky_.pending = false;
+    glUseProgram(skyProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    drawSkyGrid(skyProgram_);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::setCamera(const Mat4& view, const Mat4& proj, Vec3 eye) {
@@ -336,12 +690,34 @@ void GlRenderer::setCamera(const Mat4& view, const Mat4& proj, Vec3 eye) {
     eye_ = eye;
 }
 
+void GlRenderer::setMaterialTextures(const Texture* const textures[int(Material::Count)]) {
+    for (int i = 1; i < int(Material::Count); ++i) {
+        const Texture* t = textures[i];
+        if (t == materialSources_[i]) continue;
+        materialSources_[i] = t;
+        // Each layer is 256 × 256; other sizes are resampled to it (nearest texel).
+        std::vector<uint8_t> layer(std::size_t(kMaterialSize) * kMaterialSize * 4, 204);
+        if (t && t->width > 0 && t->height > 0 && t->rgba.size() >= std::size_t(t->width) * t->height * 4) {
+            for (int y = 0; y < kMaterialSize; ++y)
+                for (int x = 0; x < kMaterialSize; ++x) {
+                    int sx = x * t->width / kMaterialSize, sy = y * t->height / kMaterialSize;
+                    std::memcpy(&layer[(std::size_t(y) * kMaterialSize + x) * 4],
+                                &t->rgba[(std::size_t(sy) * t->width + sx) * 4], 4);
+                }
+        }
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i - 1, kMaterialSize, kMaterialSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        layer.data());
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    }
+}
+
 void GlRenderer::add(Primitive p, const Mat4& model, Color color, const Texture* texture, bool unlit) {
-    batches_[BatchKey{p, texture, unlit}].push_back({model, color});
+    batches_[BatchKey{p, texture, unlit}].list.push_back({model, color});
 }
 
 void GlRenderer::add(Primitive p, const Instance& instance, const Texture* texture) {
-    batches_[BatchKey{p, texture, false}].push_back(instance);
+    batches_[BatchKey{p, texture, false, instance.material > 0}].list.push_back(instance);
 }
 
 unsigned GlRenderer::textureId(const Texture& t) {
@@ -365,6 +741,119 @@ unsigned GlRenderer::textureId(const Texture& t) {
     return id;
 }
 
+void GlRenderer::ensureShadowMap(int size) {
+    if (size == shadowSize_ && shadowTex_) return;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowSize_ = size;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+}
+
+// Renders the depth of every opaque caster as the sun sees it, over the part of the view nearest
+// the camera: from where the view first meets the ground, `shadowDistance` metres deep (more
+// when that start is far away), bounded by a sphere so the map keeps its size as the camera
+// turns, and snapped to whole texels so edges do not crawl as it moves.
+bool GlRenderer::drawShadowMap() {
+    const FrameSettings& s = settings_;
+    const Lighting& L = lighting_;
+    if (s.shadowSize <= 0 || !L.hasSun || L.sunIntensity <= 0) return false;
+    const Mat4 invVP = (proj_ * view_).inverse();
+    Vec3 nearC[4], farC[4];
+    const float ndc[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        nearC[i] = invVP.transformPoint({ndc[i][0], ndc[i][1], -1});
+        farC[i] = invVP.transformPoint({ndc[i][0], ndc[i][1], 1});
+    }
+    // Depth along the view as a fraction of near → far: linear along each corner ray.
+    float start = 1;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 a = nearC[i], b = farC[i];
+        if (a.y > 0 && b.y < 0) start = std::min(start, a.y / (a.y - b.y));
+        else if (a.y <= 0) start = 0;
+    }
+    if (start >= 1) start = 0;  // the view never meets the ground: shade what is near
+    const float depth = (farC[0] - nearC[0]).magnitude();
+    const float startM = start * depth;
+    const float spanM = std::max(s.shadowDistance, startM * 0.8f);
+    const float t0 = start, t1 = std::min(1.0f, (startM + spanM) / std::max(depth, 1e-3f));
+    Vec3 pts[8];
+    Vec3 centre{};
+    for (int i = 0; i < 4; ++i) {
+        pts[i] = nearC[i] + (farC[i] - nearC[i]) * t0;
+        pts[4 + i] = nearC[i] + (farC[i] - nearC[i]) * t1;
+    }
+    for (Vec3 p : pts) centre = centre + p * 0.125f;
+    float radius = 0;
+    for (Vec3 p : pts) radius = std::max(radius, (p - centre).magnitude());
+    radius = std::ceil(radius);
+    // The sun's frame: f along the light, r and u across it.
+    Vec3 f = L.sunDirection.normalized();
+    Vec3 up = std::fabs(f.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Vec3 r = cross(up, f).normalized();
+    Vec3 u = cross(f, r);
+    const float texel = 2 * radius / float(s.shadowSize);
+    float cx = std::floor(dot(centre, r) / texel) * texel, cy = std::floor(dot(centre, u) / texel) * texel;
+    float cz = dot(centre, f);
+    const float back = radius + 120;  // casters up to 120 m towards the sun still shade the view
+    const float zMin = cz - back, zMax = cz + radius;
+    Mat4 lightVP;
+    for (int c = 0; c < 3; ++c) {
+        float rc = c == 0 ? r.x : c == 1 ? r.y : r.z;
+        float uc = c == 0 ? u.x : c == 1 ? u.y : u.z;
+        float fc = c == 0 ? f.x : c == 1 ? f.y : f.z;
+        lightVP.at(0, c) = rc / radius;
+        lightVP.at(1, c) = uc / radius;
+        lightVP.at(2, c) = 2 * fc / (zMax - zMin);
+    }
+    lightVP.at(0, 3) = -cx / radius;
+    lightVP.at(1, 3) = -cy / radius;
+    lightVP.at(2, 3) = -(zMax + zMin) / (zMax - zMin);
+    Mat4 bias;
+    for (int i = 0; i < 3; ++i) {
+        bias.at(i, i) = 0.5f;
+        bias.at(i, 3) = 0.5f;
+    }
+    shadowMatrix_ = bias * lightVP;
+    shadowTexelWorld_ = texel;
+
+    ensureShadowMap(s.shadowSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, s.shadowSize, s.shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightVP.m);
+    for (auto& [key, b] : batches_) {
+        if (b.list.empty() || key.tex || key.unlit) continue;
+        if (key.prim == Primitive::Plane || key.prim == Primitive::Quad) continue;  // ground does not cast
+        drawBatch(key.prim, b);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glViewport(0, 0, frameW_, frameH_);
+    return true;
+}
+
 void GlRenderer::setFrameUniforms(unsigned prog) {
     glUseProgram(prog);
     auto loc = [&](const char* n) { return glGetUniformLocation(prog, n); };
@@ -372,12 +861,16 @@ void GlRenderer::setFrameUniforms(unsigned prog) {
     glUniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform3f(loc("uEye"), eye_.x, eye_.y, eye_.z);
     const Lighting& L = lighting_;
-    glUniform3f(loc("uAmbient"), L.ambient.r, L.ambient.g, L.ambient.b);
+    // Hemisphere ambient: the ambient colour a little stronger from the sky, dimmer and warmer
+    // from the ground, about as bright as the flat term on average.
+    glUniform3f(loc("uSkyAmbient"), L.ambient.r * 1.25f, L.ambient.g * 1.25f, L.ambient.b * 1.3f);
+    glUniform3f(loc("uGroundAmbient"), L.ambient.r * 0.65f, L.ambient.g * 0.6f, L.ambient.b * 0.5f);
     glUniform1i(loc("uHasSun"), L.hasSun);
     Vec3 sd = L.sunDirection.normalized();
     glUniform3f(loc("uSunDir"), sd.x, sd.y, sd.z);
     glUniform3f(loc("uSunColor"), L.sunColor.r * L.sunIntensity, L.sunColor.g * L.sunIntensity,
                 L.sunColor.b * L.sunIntensity);
+    glUniform1f(loc("uNight"), L.night());
     int n = int(std::min<std::size_t>(L.points.size(), 8));
     glUniform1i(loc("uPointCount"), n);
     for (int i = 0; i < n; ++i) {
@@ -392,15 +885,29 @@ void GlRenderer::setFrameUniforms(unsigned prog) {
     glUniform3f(loc("uFogColor"), L.fogColor.r, L.fogColor.g, L.fogColor.b);
     glUniform2f(loc("uFogRange"), L.fogStart, L.fogEnd);
     glUniform1i(loc("uTex"), 0);
+    glUniform1i(loc("uMaterials"), 1);
+    glUniform1i(loc("uShadowMap"), 2);
+    glUniform4f(loc("uMaterialTile"), kMaterialTile[0], kMaterialTile[1], kMaterialTile[2], kMaterialTile[3]);
+    glUniformMatrix4fv(loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
+    glUniform1f(loc("uShadowOffset"), shadowsDrawn_ ? shadowTexelWorld_ * 1.5f : 0.0f);
+    glUniform1f(loc("uShadowTexel"), shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f);
 }
 
 void GlRenderer::flush() {
+    drawCalls_ = 0;
+    for (auto& [key, b] : batches_)
+        if (!b.list.empty()) prepareBatch(key.prim, b);
+    shadowsDrawn_ = drawShadowMap();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // world space is left-handed: outward faces wind clockwise on screen
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    drawCalls_ = 0;
     auto opaque = [](const BatchKey& key, const std::vector<Instance>& list) {
         if (key.tex || key.unlit) return false;
         for (const Instance& i : list)
@@ -408,35 +915,49 @@ void GlRenderer::flush() {
         return true;
     };
     // Opaque batches first without blending, then textured and see-through ones over them.
+    bool ready[kVariants] = {};
     for (int pass = 0; pass < 2; ++pass) {
         bool cutout = pass == 1;
+        if (cutout) drawSky();
         if (cutout) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Alpha adds up as coverage, so a multisampled frame can be laid over the sky.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
-        setFrameUniforms(programs_[pass]);
-        GLint unlitLoc = glGetUniformLocation(programs_[pass], "uUnlit");
-        for (auto& [key, list] : batches_) {
-            if (list.empty() || opaque(key, list) == cutout) continue;
-            Mesh& m = meshes_[int(key.prim)];
+        int current = -1;
+        GLint unlitLoc = -1;
+        for (auto& [key, b] : batches_) {
+            if (b.list.empty() || opaque(key, b.list) == cutout) continue;
+            int variant = (cutout ? kCutout : 0) | (key.materials ? kMaterials : 0);
+            if (shadowsDrawn_)
+                variant += kShadowTaps1 * (settings_.shadowTaps > 4 ? 3 : settings_.shadowTaps > 1 ? 2 : 1);
+            if (variant != current) {
+                std::string err;
+                unsigned prog = program(variant, err);
+                if (!prog) {
+                    logError(err);
+                    continue;
+                }
+                current = variant;
+                if (!ready[variant]) {
+                    setFrameUniforms(prog);
+                    ready[variant] = true;
+                } else {
+                    glUseProgram(prog);
+                }
+                unlitLoc = glGetUniformLocation(prog, "uUnlit");
+            }
             // Closed boxes drop their back faces before rasterising; other meshes are two-sided.
             if (key.prim == Primitive::Box) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             glBindTexture(GL_TEXTURE_2D, key.tex ? textureId(*key.tex) : whiteTex_);
             glUniform1i(unlitLoc, key.unlit);
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
-            if (m.indexCount)
-                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
-            else
-                glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, GLsizei(list.size()));
-            ++drawCalls_;
+            drawBatch(key.prim, b);
         }
     }
-    for (auto& [key, list] : batches_) list.clear();
+    for (auto& [key, b] : batches_) b.list.clear();
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -445,6 +966,7 @@ void GlRenderer::flush() {
 
 std::vector<uint8_t> GlRenderer::readPixels(int w, int h) const {
     std::vector<uint8_t> px(std::size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     // OpenGL reads bottom-up; images are top-down.

@@ -96,7 +96,7 @@ void endLamps(Builder& b, float zEnd, float y, bool head) {
     float s = zEnd > 0 ? 1.0f : -1.0f;
     Color c = head ? kHeadlamp : kTailLamp;
     for (float x : {-0.85f, 0.85f}) b.lamp({x, y, zEnd + s * 0.02f}, 0.28f, c);
-    if (head) b.m.lights.push_back({{0, y + 0.4f, zEnd + 4.0f}, kHeadlamp, 16, 1.4f});
+    if (head) b.m.lights.push_back({{0, y, zEnd + 9.0f}, kHeadlamp, 18, 1.0f});
 }
 
 // A flattened roof: a cylinder along z, wide and low.
@@ -182,7 +182,7 @@ Model steamLocomotive() {
     buffers(b, -6.0f, 1.15f);
     b.lamp({0, 3.35f, 5.2f}, 0.3f, kHeadlamp);
     for (float x : {-0.8f, 0.8f}) b.lamp({x, 1.55f, 5.7f}, 0.24f, kHeadlamp);
-    b.m.lights.push_back({{0, 2.0f, 9.5f}, kHeadlamp, 16, 1.4f});
+    b.m.lights.push_back({{0, 1.8f, 14.5f}, kHeadlamp, 18, 1.0f});
     endLamps(b, -6.1f, 1.55f, false);
     return b.done();
 }
@@ -205,7 +205,7 @@ Model highSpeedLocomotive() {
     b.box({0, 3.55f, -1.3f}, {2.8f, 0.2f, 8.4f}, white, Paint::Body);
     pantograph(b, -3.5f, 3.65f);
     for (float x : {-0.8f, 0.8f}) b.lamp({x, 1.85f, 5.42f}, 0.26f, kHeadlamp);
-    b.m.lights.push_back({{0, 1.9f, 9.5f}, kHeadlamp, 16, 1.4f});
+    b.m.lights.push_back({{0, 1.8f, 14.5f}, kHeadlamp, 18, 1.0f});
     bogie(b, 3.4f);
     bogie(b, -3.8f);
     buffers(b, -5.8f);
@@ -659,7 +659,7 @@ Model house(uint32_t seed, int storeys, float scale) {
 
 Model hill() {
     Builder b;
-    b.sph({0, -3.0f, 0}, {40, 16, 40}, {0.36f, 0.55f, 0.3f, 1}, Paint::Body).material = Material::Grass;
+    b.sph({0, -3.0f, 0}, {40, 16, 40}, {0.33f, 0.5f, 0.27f, 1}, Paint::Body).material = Material::Grass;
     return b.done();
 }
 
@@ -683,7 +683,7 @@ Model car(uint32_t seed) {
         b.lamp({x, 0.72f, 2.11f}, 0.22f, kHeadlamp);
         b.lamp({x, 0.75f, -2.11f}, 0.2f, kTailLamp);
     }
-    b.m.lights.push_back({{0, 0.8f, 5.0f}, kHeadlamp, 10, 1.0f});
+    b.m.lights.push_back({{0, 0.8f, 7.0f}, kHeadlamp, 10, 0.9f});
     return b.done();
 }
 
@@ -701,7 +701,7 @@ Model truck() {
     b.box({0, 1.45f, 3.66f}, {1.6f, 0.6f, 0.04f}, kDark);  // grille
     b.box({0, 0.95f, 3.7f}, {2.45f, 0.3f, 0.15f}, kSteel);
     for (float x : {-0.85f, 0.85f}) b.lamp({x, 1.3f, 3.7f}, 0.24f, kHeadlamp);
-    b.m.lights.push_back({{0, 1.3f, 7.5f}, kHeadlamp, 14, 1.2f});
+    b.m.lights.push_back({{0, 1.3f, 10.0f}, kHeadlamp, 14, 1.0f});
     // The open cargo bed.
     const Color bed{0.42f, 0.42f, 0.44f, 1};
     b.box({0, 1.25f, -1.3f}, {2.45f, 0.2f, 5.0f}, bed);
@@ -827,7 +827,7 @@ struct Registry {
         fixed["wedge"] = one(P::Wedge);
         {
             Builder g;
-            g.add(P::Plane, {}, {1, 1, 1}, {0.36f, 0.55f, 0.29f, 1}, Paint::Body).material = Material::Grass;
+            g.add(P::Plane, {}, {1, 1, 1}, {0.3f, 0.46f, 0.24f, 1}, Paint::Body).material = Material::Grass;
             fixed["ground"] = g.done();
             fixed["grass"] = fixed["ground"];
             Builder r;

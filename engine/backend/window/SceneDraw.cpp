@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/backend/window/Draw.h"
@@ -211,26 +212,41 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
     Drawables d = gather(world);
     std::vector<Camera*> cams = d.cameras;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    r.setViewport(0, 0, width, height);
+    auto* rs = world.service<RenderSettings>();
+    r.beginFrame(width, height,
+                 gl::FrameSettings::forQuality(rs ? rs->qualityLevel() : 3, rs ? rs->antiAliasing() : 0));
     if (cams.empty()) {
-        r.clear(1, Color{0.05f, 0.05f, 0.07f, 1});
+        r.clear(1, Color{0.05f, 0.05f, 0.07f, 1}, true);
+        r.endFrame();
         return;
     }
+    // The generated ground textures (tools/make_assets), by material.
+    static const char* const kMaterialNames[] = {nullptr, "Textures/grass", "Textures/ballast", "Textures/road",
+                                                 "Textures/platform"};
+    const Texture* materials[int(gl::Material::Count)] = {};
+    for (int i = 1; i < int(gl::Material::Count); ++i)
+        if (auto sp = world.resources().get<Sprite>(kMaterialNames[i])) materials[i] = sp->texture.get();
+    r.setMaterialTextures(materials);
     const gl::Lighting sceneLights = gatherLights(world, d.lights);
     const float aspect = float(width) / float(std::max(height, 1));
     std::vector<gl::PointLight> modelLights;
+    r.setLighting(sceneLights);  // the sky's colour follows the light
     for (Camera* cam : cams) {
         const GameObject& go = cam->gameObject();
-        r.clear(int(cam->clearFlags), cam->backgroundColor);
         gl::Mat4 proj = cam->orthographic
                             ? gl::Mat4::orthographic(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
                             : gl::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
         const Vec3 eye = go.position();
         r.setCamera(gl::Mat4::view(eye, go.rotation()), proj, eye);
+        r.clear(int(cam->clearFlags), cam->backgroundColor, cam->orthographic);
         modelLights.clear();
         queueMeshes(d, r, &modelLights);
-        // The headlamps nearest the camera light the scene too, after the scene's own lights.
+        // The headlamps nearest the camera light the scene too, after the scene's own lights, as
+        // the scene gets dark.
         gl::Lighting L = sceneLights;
+        const float night = L.night();
+        if (night < 0.05f) modelLights.clear();
+        for (gl::PointLight& p : modelLights) p.intensity *= night;
         std::size_t room = L.points.size() < 8 ? 8 - L.points.size() : 0;
         if (modelLights.size() > room)
             std::partial_sort(modelLights.begin(), modelLights.begin() + std::ptrdiff_t(room), modelLights.end(),
@@ -241,6 +257,7 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
         r.setLighting(L);
         r.flush();
     }
+    r.endFrame();
 }
 
 } // namespace engine
