@@ -1,14 +1,8 @@
-#!/usr/bin/env python3
-"""Writes the six truck templates content/templates/Trucks/Truck0..Truck5.json.
+"""The six truck templates (Trucks/Truck0 … Trucks/Truck5), written by gen.py.
 
 Each truck is driven by the engine's CarController (keyboard: arrows or WASD, Space brakes) and
 followed by the level's CarFollowCamera. Its root collider is tagged "Player", child 1 is the
-load (hidden until loaded), and a child trigger collider tagged "Bus" sits beside the root's.
-Run it by hand after changing the table below; the JSON files are checked in.
-"""
-import json
-import re
-import os
+load (hidden until loaded), and a child trigger collider tagged "Bus" sits beside the root's."""
 
 # index: body colour, bed colour, top speed (m/s), acceleration (m/s^2), pieces of load
 TRUCKS = [
@@ -77,22 +71,3 @@ def truck(index):
         # Child order matters: 1 is the load; 2 is hidden by the level controller on level 3.
         "children": [body, load, beacon, bus, headlights, sensor, dot],
     }
-
-
-def compact(text):
-    """Puts arrays of numbers on one line."""
-    return re.sub(r"\[\s+([-0-9.,\s]+?)\s+\]", lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", text)
-
-
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "content", "templates", "Trucks")
-    os.makedirs(out, exist_ok=True)
-    for i in range(len(TRUCKS)):
-        t = truck(i)
-        with open(os.path.join(out, "Truck%d.json" % i), "w") as f:
-            f.write(compact(json.dumps(t, indent=1)) + "\n")
-
-
-if __name__ == "__main__":
-    main()
