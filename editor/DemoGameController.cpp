@@ -108,7 +108,7 @@ void DemoRunController::updateSwitchRotaion(GameObject* _switch, OvRotateRailSwi
     engine::log("[][][][][][][][][][][][]][][][][][][]][][][][][][][] updateSwitchRotaion : " +
                 (_switch ? _switch->name : std::string()) + " : " +
                 (_state == OvRotateRailSwitch::SwitchState::GoTurn ? "GoTurn" : "GoAhead"));
-    RailRunController::updateSwitchRotaion(_switch, _state);
+    showSwitchSetting(_switch, _state);
 }
 
 // ---------------------------------------------------------------- fixed track

@@ -382,10 +382,12 @@ void RailRunController::gotTrainChangeRailBlock(const std::string& blockId) {
 }
 
 void RailRunController::updateSwitchRotaion(const OvRotateRailSwitch::SwitchMessageStruct& _mess) {
-    updateSwitchRotaion(_mess.senderGameObject.get(), _mess.switchState);
+    showSwitchSetting(_mess.senderGameObject.get(), _mess.switchState);
 }
 
-void RailRunController::updateSwitchRotaion(GameObject* _switch, SwitchState _state) {
+void RailRunController::updateSwitchRotaion(GameObject* _switch, SwitchState _state) { showSwitchSetting(_switch, _state); }
+
+void RailRunController::showSwitchSetting(GameObject* _switch, SwitchState _state) {
     if (!_switch) return;
     int idx = -1;
     if (!parseIndex(afterFirstUnderscore(_switch->name), idx)) return;

@@ -107,6 +107,8 @@ protected:
     virtual engine::GameObject* gridCamera() const { return nullptr; }
 
     void applyCameraSettings(const std::vector<float>& s);
+    /// Turns the arrow of the switch block's cell to the reported setting (both report forms).
+    void showSwitchSetting(engine::GameObject* _switch, OvRotateRailSwitch::SwitchState _state);
     /// The arrow rotation of the run-mode table; false for a digit outside "0" .. "3".
     bool arrowFor(const std::string& digit, OvRotateRailSwitch::SwitchState state, engine::Quat& out) const;
 
