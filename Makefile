@@ -6,11 +6,17 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DRAILRUN_WERROR=ON
 endif
 
+# Formatting: Debian's clang-format, pinned by version (its python diff script needs python3).
+CLANG_FORMAT_VERSION := 14
+CLANG_FORMAT := clang-format-$(CLANG_FORMAT_VERSION)
+CLANG_FORMAT_DIFF := clang-format-diff-$(CLANG_FORMAT_VERSION)
+
 # Debian packages the build and the tests need.
 PACKAGES := build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev \
   libgmock-dev libbenchmark-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri \
   libegl1 libegl-mesa0 \
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth python3
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev fonts-dejavu-core xvfb xauth python3 \
+  clang-format-$(CLANG_FORMAT_VERSION)
 
 # What `make fuzz` adds: clang and its runtime libraries (libFuzzer, the sanitizers).
 FUZZ_PACKAGES := clang libclang-rt-dev
@@ -19,7 +25,7 @@ FUZZ_JOBS ?= $(JOBS)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS ?= scene script tracks png
 
-.PHONY: all deps build test play bench sanitize fuzz clean format
+.PHONY: all deps build test play bench sanitize fuzz clean format format-check
 
 all: build
 
@@ -68,8 +74,23 @@ fuzz:
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# `make format` formats the C++ lines changed since FORMAT_BASE (default: where this branch left
+# main), uncommitted ones included; `make format-check` fails when one of them is not formatted.
+# FORMAT_DIRS limits both to some folders (default: the whole tree). Lines nobody changed are left
+# as they are, so nobody has to format code they did not touch.
+FORMAT_BASE ?= $(shell git merge-base HEAD main 2>/dev/null || echo HEAD)
+FORMAT_DIRS ?= .
+
+format: deps
+	git diff -U0 --no-color '$(FORMAT_BASE)' -- $(FORMAT_DIRS) | $(CLANG_FORMAT_DIFF) -p1 -i -binary $(CLANG_FORMAT)
+
+format-check: deps
+	@if ! git cat-file -e '$(FORMAT_BASE)^{commit}' 2>/dev/null; then \
+	  echo "format-check: $(FORMAT_BASE) is not in this clone; nothing to compare with"; exit 0; fi; \
+	out=$$(git diff -U0 --no-color '$(FORMAT_BASE)' -- $(FORMAT_DIRS) | $(CLANG_FORMAT_DIFF) -p1 -binary $(CLANG_FORMAT)); \
+	if [ -n "$$out" ]; then printf '%s\n' "$$out"; \
+	  echo "format-check: the changed lines above are not formatted; run 'make format'"; exit 1; fi; \
+	echo "format-check: the lines changed since $(FORMAT_BASE) in $(FORMAT_DIRS) are formatted"
 
 clean:
 	rm -rf $(BUILD)

@@ -17,20 +17,14 @@ struct ClockReading {
 };
 using ClockSource = std::function<ClockReading()>;
 
-/// The system's clock and the time zone's current offset.
-ClockReading systemClock();
-
-/// Hands `url` to the desktop's opener (xdg-open) in a detached process, the address as one
-/// argument and no shell. False, with the reason, when it cannot be started.
-bool openWithDesktop(const std::string& url, std::string& err);
-
 class Device : public RecordingService {
 public:
     /// The virtual clock's start: 2025-01-01T12:00:00 UTC, so headless runs are repeatable.
     static constexpr int64_t kVirtualStartUtc = 1735732800;
 
     void vibrate();
-    /// Records "open URL"; in the window also hands it to the opener (see useDesktop).
+    /// Records "open URL"; in the window also hands it to the desktop's opener
+    /// (engine/backend/desktop).
     void openURL(const std::string& url);
     /// Records "quit" and raises the flag the app loop reads.
     void quit();
@@ -48,14 +42,12 @@ public:
     void setNow(const LocalDateTime& local);
     /// Moves the clock by `seconds` (either clock; negative turns it back).
     void advance(double seconds);
-    /// Reads `source` instead of the virtual clock (the window: systemClock).
+    /// Reads `source` instead of the virtual clock (the window: the system clock).
     void useClockSource(ClockSource source);
     bool clockIsVirtual() const { return !source_; }
 
     /// Where openURL hands addresses; empty records only (headless).
     std::function<void(const std::string&)> urlOpener;
-    /// The window's set-up: the system clock, and addresses handed to the desktop's opener.
-    void useDesktop();
 
     void onFrameBegin() override;
 

@@ -113,19 +113,14 @@ TEST(ScriptTokenizer, RefusesTokensNestedBeyondTheLimitWithAShortReason) {
     EXPECT_TRUE(tokenize("set-static A.b " + limit, toks, err)) << err;
 }
 
-TEST(ScriptCommands, EveryLanguageCommandIsRegisteredOrNotAvailableYet) {
+TEST(ScriptCommands, EveryLanguageCommandIsRegisteredAndOtherWordsAreUnknown) {
     registerBuiltinCommands();
     engine::World world;
-    for (const auto& name : languageCommands()) {
-        if (findCommand(name)) continue;
-        Context ctx{world, ".", {}, false, "", {}, {}, {}};
-        Result r = Runner::dispatch(ctx, name);
-        EXPECT_EQ(r.status, Status::Error) << name;
-        EXPECT_EQ(r.message, name + ": not available yet");
-    }
-    for (const char* builtin : {"scene", "scene-file", "get", "set", "call", "expect", "expect-log", "prefs", "log",
-                                "instantiate", "texture-size", "screenshot"})
-        EXPECT_NE(findCommand(builtin), nullptr) << builtin;
+    for (const auto& name : languageCommands()) EXPECT_NE(findCommand(name), nullptr) << name;
+    Context ctx{world, ".", {}, false, "", {}, {}, {}};
+    Result r = Runner::dispatch(ctx, "teleport");
+    EXPECT_EQ(r.status, Status::Error);
+    EXPECT_EQ(r.message, "unknown command 'teleport'");
 }
 
 // ---------------------------------------------------------------- the executable

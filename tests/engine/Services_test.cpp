@@ -112,8 +112,6 @@ TEST_F(ServicesTest, OpenUrlGoesToTheInstalledOpenerOnly) {
     device.urlOpener = [&](const std::string& u) { opened.push_back(u); };
     device.openURL("https://example.org/a b");
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/a b"});
-    std::string err;
-    EXPECT_FALSE(openWithDesktop("--help", err));  // would be read as an option of the opener
 }
 
 TEST_F(ServicesTest, DesignEventsAreRecordedAndAppendedToTheAnalyticsLog) {

@@ -24,6 +24,8 @@
 #include "engine/backend/window/WindowInput.h"
 #include "engine/backend/window/WindowSound.h"
 
+#include "engine/backend/desktop/Desktop.h"
+
 #include <stb/stb_image_write.h>
 
 namespace engine {
@@ -150,7 +152,7 @@ struct WindowApp::Impl {
         // Played by a person: the real clock, and addresses go to the desktop. Scripted runs keep
         // the virtual clock so they repeat exactly.
         if (!opts.hidden)
-            if (auto* d = world.service<Device>()) d->useDesktop();
+            if (auto* d = world.service<Device>()) useDesktop(*d);
     }
 
     // The playing movie, letterboxed over everything else.
