@@ -50,7 +50,7 @@ TEST(IncludeCheck, JudgesEachIncludeByTheFolderItIsWrittenIn) {
         {"editor/Grid.cpp", "engine/backend/window/Draw.h", true},
         {"tests/rail/SplineWalker_test.cpp", "career/Gameplay_Script_Handler.h", true},
         {"tests/engine/World_test.cpp", "core/Constants.h", true},
-        {"tests/window/Render_test.cpp", "engine/backend/window/GlRenderer.h", false},
+        {"tests/engine/backend/window/Render_test.cpp", "engine/backend/window/GlRenderer.h", false},
         {"tests/engine/ui/Text_test.cpp", "SDL2/SDL.h", true},
         {"tests/engine/backend/sqlite/Store_test.cpp", "sqlite3.h", false}, // a backend's own tests
         {"app/main.cpp", "engine/App.h", false},

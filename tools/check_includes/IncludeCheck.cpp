@@ -54,8 +54,7 @@ std::string judge(const Rules& rules, const std::string& file, const std::string
     const bool ownerIsGame = rules.uses.count(owner) > 0;
 
     // Tests and benchmarks of a backend reach its library too (to damage a store, read a picture).
-    const bool backendTest =
-        startsWith(file, "tests/engine/backend/") || startsWith(file, "tests/window/") || startsWith(file, "bench/");
+    const bool backendTest = startsWith(file, "tests/engine/backend/") || startsWith(file, "bench/");
     if (isBackendLibrary(header) && !inBackend && !backendTest)
         return "only engine/backend/ includes SDL, GL, SQLite, stb, Dear ImGui or the movie libraries";
 
