@@ -1,4 +1,4 @@
-#include "engine/script/ScriptProbe.h"
+#include "probes/ScriptProbe.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"

@@ -1,4 +1,4 @@
-#include "engine/services/ServicesProbe.h"
+#include "probes/ServicesProbe.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"
