@@ -763,8 +763,13 @@ std::optional<std::string> sceneNameOfFile(const fs::path& file, std::string& er
         err = file.string() + ": " + reason;
         return std::nullopt;
     }
-    if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
-        err = file.string() + ": no \"scene\" name";
+    if (!doc.is_object()) {
+        err = file.string() + ": expected a scene file (an object), got " + describeJson(doc);
+        return std::nullopt;
+    }
+    if (!doc.contains("scene")) return std::string();
+    if (!doc["scene"].is_string()) {
+        err = file.string() + ": \"scene\" is a name (a string), got " + describeJson(doc["scene"]);
         return std::nullopt;
     }
     return doc["scene"].get<std::string>();

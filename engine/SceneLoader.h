@@ -28,7 +28,7 @@ bool loadSceneFile(World& world, const std::filesystem::path& file, std::string&
 bool loadSceneJson(World& world, const std::string& text, const std::string& fileLabel, std::string& err,
                    SceneFileInfo* info = nullptr, const std::filesystem::path& baseDir = {});
 
-/// Reads a file's "scene" name without building it.
+/// Reads a file's "scene" name without building it: empty when the file names none.
 std::optional<std::string> sceneNameOfFile(const std::filesystem::path& file, std::string& err);
 
 /// A scene file read and parsed once, for a caller that needs its "scene" name before it builds

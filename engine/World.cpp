@@ -316,6 +316,18 @@ GameObject* World::find(const std::string& name) const {
     return out.empty() ? nullptr : out.front();
 }
 
+std::vector<GameObject*> World::findAll(const std::string& name) const {
+    if (!name.empty() && name[0] == '/') {
+        GameObject* g = findPath(name);
+        if (g && g->activeInHierarchy()) return {g};
+        return {};
+    }
+    std::vector<GameObject*> out;
+    collectActive(
+        roots_, [&](GameObject& g) { return g.name == name; }, false, out);
+    return out;
+}
+
 namespace {
 GameObject* matchPath(const std::vector<GameObject*>& level, const std::vector<std::string>& segs, std::size_t i) {
     for (auto* g : level) {

@@ -100,6 +100,8 @@ public:
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
     GameObject* find(const std::string& name) const;
+    /// Every active object with the name ("/A/B": that object, when active).
+    std::vector<GameObject*> findAll(const std::string& name) const;
     /// "/A/B" from a root, inactive objects included; first match in hierarchy order.
     GameObject* findPath(const std::string& path) const;
     template <class T> T* findObjectOfType(bool includeInactive = false) const;
@@ -145,7 +147,9 @@ public:
     // ---- scenes
     SceneRegistry& scenes() { return scenes_; }
     void setSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
-    /// Requests a load at the end of this frame.
+    /// Requests a load: at the end of this frame the old scene is unloaded and the load
+    /// recorded; the new scene is built (created and enabled) at the start of the next frame,
+    /// so nothing of it runs in the frame that asked for it.
     void loadScene(const std::string& name);
     void loadScene(int buildIndex);
     /// Loads at once (between frames): destroys every object that does not survive loads, then
@@ -154,6 +158,8 @@ public:
     /// The same, built by `builder` instead of the installed scene builder (a caller that has
     /// read the file already).
     bool loadSceneNow(const SceneEntry& entry, std::string& err, const SceneBuilder& builder);
+    /// True between the end of a frame that loaded a scene and the next frame, which builds it.
+    bool sceneBuildPending() const { return sceneToBuild_.has_value(); }
     const std::string& activeSceneName() const { return activeScene_.name; }
     int activeSceneIndex() const { return activeScene_.buildIndex; }
     /// Names of scenes loaded since the last call (for the `services` command).
@@ -199,6 +205,8 @@ private:
     void eraseObject(GameObject* go);
     void eraseObjects(const std::vector<GameObject*>& tops);
     void unloadForSceneChange();
+    void unloadScene(const SceneEntry& entry);
+    bool buildScene(const SceneEntry& entry, std::string& err, const SceneBuilder& builder);
     void forEachService(void (Service::*hook)());
     template <class F> void forEachLiveComponent(F&& f);
 
@@ -219,6 +227,7 @@ private:
     SceneBuilder sceneBuilder_;
     SceneEntry activeScene_;
     std::optional<SceneEntry> pendingLoad_;
+    std::optional<SceneEntry> sceneToBuild_; ///< unloaded for at the end of a frame, built at the next
     std::vector<std::string> loadedScenes_;
     World* previousCurrent_ = nullptr;
 

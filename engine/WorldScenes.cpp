@@ -138,9 +138,18 @@ void World::loadScene(int buildIndex) {
 bool World::loadSceneNow(const SceneEntry& entry, std::string& err) { return loadSceneNow(entry, err, sceneBuilder_); }
 
 bool World::loadSceneNow(const SceneEntry& entry, std::string& err, const SceneBuilder& builder) {
+    unloadScene(entry);
+    return buildScene(entry, err, builder);
+}
+
+void World::unloadScene(const SceneEntry& entry) {
+    sceneToBuild_.reset();
     unloadForSceneChange();
     activeScene_ = entry;
     loadedScenes_.push_back(entry.name);
+}
+
+bool World::buildScene(const SceneEntry& entry, std::string& err, const SceneBuilder& builder) {
     if (!builder) {
         err = "no scene builder installed";
         return false;

@@ -56,7 +56,14 @@ void World::frame(double realDelta) {
 
     // 1. Input for this frame is latched.
     forEachService(&Service::onFrameBegin);
-    // 2. New components start before their first step or update.
+    // 2. A scene loaded at the end of the last frame is built (created and enabled); new
+    // components start before their first step or update.
+    if (sceneToBuild_) {
+        SceneEntry e = std::move(*sceneToBuild_);
+        sceneToBuild_.reset();
+        std::string err;
+        if (!buildScene(e, err, sceneBuilder_)) logError("loading scene " + e.name + ": " + err);
+    }
     runStarts();
     // 3. Fixed steps catch up with scaled time.
     while (double(fixedSteps_ + 1) * fixedDeltaTime_ <= time_ + kTimeEps) {
@@ -85,8 +92,8 @@ void World::frame(double realDelta) {
     if (pendingLoad_) {
         SceneEntry e = *pendingLoad_;
         pendingLoad_.reset();
-        std::string err;
-        if (!loadSceneNow(e, err)) logError("loading scene " + e.name + ": " + err);
+        unloadScene(e);
+        sceneToBuild_ = std::move(e);
     }
     forEachService(&Service::onFrameEnd);
 }

@@ -85,8 +85,9 @@ Result cmdFindTag(Context& ctx) {
 
 Result cmdFind(Context& ctx) {
     if (ctx.args.size() != 1) return usage("find NAME");
-    GameObject* g = ctx.world.find(ctx.args[0].text);
-    return Result::value(g ? json(g->path()) : json(nullptr));
+    json out = json::array();
+    for (GameObject* g : ctx.world.findAll(ctx.args[0].text)) out.push_back(g->path());
+    return Result::value(std::move(out));
 }
 
 Result cmdExists(Context& ctx) {

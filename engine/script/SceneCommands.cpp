@@ -45,6 +45,7 @@ Result cmdSceneFile(Context& ctx) {
         int index = ctx.world.scenes().add(parsed->sceneName, file);
         entry = *ctx.world.scenes().byIndex(index);
     } else {
+        // A file without a name loads as it is, under its base name (not registered).
         entry.name = file.stem().string();
         entry.file = file;
     }

@@ -218,7 +218,7 @@ protected:
 
 TEST_F(StoreSceneTest, FirstCopyIsKeptAcrossSceneLoads) {
     world.loadScene("Menu");
-    world.runFrames(1);
+    world.runFrames(2); // unloaded at the end of the first frame, built at the start of the second
     ASSERT_EQ(plugins().size(), 1u);
     MyStorePlugin* first = plugins()[0];
     EXPECT_EQ(MyStorePlugin::instance.get(), first);
@@ -228,8 +228,8 @@ TEST_F(StoreSceneTest, FirstCopyIsKeptAcrossSceneLoads) {
     for (const char* scene : {"Level1", "Menu", "Menu"}) {
         SCOPED_TRACE(scene);
         world.loadScene(scene);
-        world.runFrames(1); // the load happens at the end of this frame; the copy is built
-        world.runFrames(1); // the copy removes its own object at the end of the next one
+        world.runFrames(1); // the load happens at the end of this frame
+        world.runFrames(1); // the copy is built at the start of the next and removes its object at its end
         auto now = plugins();
         ASSERT_EQ(now.size(), 1u);
         EXPECT_EQ(now[0], first);
@@ -244,7 +244,7 @@ TEST_F(StoreSceneTest, FirstCopyIsKeptAcrossSceneLoads) {
 
 TEST_F(StoreSceneTest, AnotherCopyTakesOverOnceTheInstanceIsGone) {
     world.loadScene("Menu");
-    world.runFrames(1);
+    world.runFrames(2);
     MyStorePlugin* first = MyStorePlugin::instance.get();
     ASSERT_TRUE(first);
     world.destroy(&first->gameObject());

@@ -591,7 +591,7 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
 
     // Scenes by name and by build index; the file's resources go before the project's.
     w.loadScene("First");
-    w.runFrames(1);
+    w.runFrames(2); // unloaded at the end of one frame, built at the start of the next
     EXPECT_EQ(w.activeSceneName(), "First");
     GameObject* crate = w.findPath("/Box(Clone)");
     ASSERT_NE(crate, nullptr);
@@ -600,7 +600,7 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
     auto* holder = w.findPath("/Holder")->getComponent<LoaderKinds>();
     EXPECT_EQ(holder->sprite->texture->color, (Color{0, 1, 0, 1}));
     w.loadScene(1);
-    w.runFrames(1);
+    w.runFrames(2);
     EXPECT_NE(w.findPath("/Two"), nullptr);
     EXPECT_EQ(w.findPath("/Holder"), nullptr);
     auto projectIcon = w.resources().get<Sprite>("Icons/x");

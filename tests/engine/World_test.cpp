@@ -273,9 +273,89 @@ TEST(Finding, ActiveOnlyByTagAndNamePathsSeeInactive) {
     c->tag = "Player";
     EXPECT_EQ(w.findWithTag("Player"), b);
     EXPECT_EQ(w.findAllWithTag("Player").size(), 2u);
+    EXPECT_EQ(w.findAll("B"), (std::vector<GameObject*>{b, c}));
     a->setActive(false);
     EXPECT_EQ(w.findWithTag("Player"), c);
     EXPECT_EQ(w.find("B"), c);
+    EXPECT_EQ(w.findAll("B"), std::vector<GameObject*>{c});
+    EXPECT_TRUE(w.findAll("/A/B").empty());
     EXPECT_EQ(w.findPath("/A/B"), b);
     EXPECT_EQ(w.findPath("/A/Nope"), nullptr);
+}
+
+// ---------------------------------------------------------------- scene loads
+
+namespace {
+
+/// Writes the frame of each of its callbacks into a shared journal; asks for a load when told.
+class FrameJournal : public Component {
+    RR_COMPONENT(FrameJournal, Component)
+public:
+    static inline std::vector<std::string> journal;
+    std::string loadFromUpdate;
+    void note(const char* what) {
+        journal.push_back(gameObject().name + " " + what + " " + std::to_string(world().frameCount()));
+    }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override {
+        note("update");
+        if (!loadFromUpdate.empty()) world().loadScene(std::exchange(loadFromUpdate, std::string()));
+    }
+};
+void FrameJournal::bind(Binder<FrameJournal>&) {}
+RR_REGISTER(FrameJournal)
+
+} // namespace
+
+TEST(SceneLoads, AGameLoadUnloadsAtTheFrameEndAndBuildsAtTheNextFrame) {
+    World w;
+    w.scenes().add("Old", "old.json");
+    w.scenes().add("New", "new.json");
+    w.setSceneBuilder([](World& world, const SceneEntry& e, std::string&) {
+        world.createObject(e.name)->addComponent<FrameJournal>();
+        return true;
+    });
+    std::string err;
+    ASSERT_TRUE(w.loadSceneNow(*w.scenes().byName("Old"), err)) << err;
+    w.runFrames(1);
+    EXPECT_EQ(w.takeLoadedScenes(), std::vector<std::string>{"Old"});
+    FrameJournal::journal.clear();
+
+    w.findPath("/Old")->getComponent<FrameJournal>()->loadFromUpdate = "New";
+    w.runFrames(1); // frame 2 asks for the load
+    EXPECT_EQ(w.findPath("/Old"), nullptr);
+    EXPECT_EQ(w.findPath("/New"), nullptr);
+    EXPECT_TRUE(w.sceneBuildPending());
+    EXPECT_EQ(w.activeSceneName(), "New");
+    EXPECT_EQ(w.takeLoadedScenes(), std::vector<std::string>{"New"});
+    w.runFrames(1); // frame 3 builds it
+    EXPECT_NE(w.findPath("/New"), nullptr);
+    EXPECT_FALSE(w.sceneBuildPending());
+    EXPECT_TRUE(w.takeLoadedScenes().empty());
+    const std::vector<std::string> expected = {"Old update 2", "New awake 3", "New enable 3", "New start 3",
+                                               "New update 3"};
+    EXPECT_EQ(FrameJournal::journal, expected);
+}
+
+TEST(SceneLoads, ALoadBetweenFramesBuildsAtOnceAndReplacesAPendingBuild) {
+    World w;
+    w.scenes().add("A", "a.json");
+    w.scenes().add("B", "b.json");
+    int builds = 0;
+    w.setSceneBuilder([&builds](World& world, const SceneEntry& e, std::string&) {
+        ++builds;
+        world.createObject(e.name);
+        return true;
+    });
+    w.loadScene("A");
+    w.runFrames(1);
+    ASSERT_TRUE(w.sceneBuildPending());
+    std::string err;
+    ASSERT_TRUE(w.loadSceneNow(*w.scenes().byName("B"), err)) << err;
+    EXPECT_NE(w.findPath("/B"), nullptr);
+    w.runFrames(2);
+    EXPECT_EQ(w.findPath("/A"), nullptr); // the pending build of A was dropped
+    EXPECT_EQ(builds, 1);
 }

@@ -1,5 +1,7 @@
 #include "probes/ServicesProbe.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/services/Ads.h"
@@ -12,6 +14,8 @@ namespace engine {
 void ServicesProbe::bind(Binder<ServicesProbe>& b) {
     b.field("rewards", &ServicesProbe::rewards)
         .field("moviesFinished", &ServicesProbe::moviesFinished)
+        .field("designEventOnAwake", &ServicesProbe::designEventOnAwake)
+        .field("loadInUpdate", &ServicesProbe::loadInUpdate)
         .method("videoAdShown", &ServicesProbe::videoAdShown)
         .method("interstitial", &ServicesProbe::interstitial)
         .method("banner", &ServicesProbe::banner)
@@ -32,6 +36,15 @@ void ServicesProbe::bind(Binder<ServicesProbe>& b) {
         .method("cancelMovie", &ServicesProbe::cancelMovie);
 }
 RR_REGISTER(ServicesProbe)
+
+void ServicesProbe::awake() {
+    if (!designEventOnAwake.empty()) designEvent(designEventOnAwake);
+}
+
+void ServicesProbe::update() {
+    if (loadInUpdate.empty()) return;
+    world().loadScene(std::exchange(loadInUpdate, std::string()));
+}
 
 void ServicesProbe::onEnable() { world().service<Ads>()->subscribeRewardShown(*this, "videoAdShown"); }
 void ServicesProbe::onDisable() { world().service<Ads>()->unsubscribeRewardShown(*this, "videoAdShown"); }

@@ -14,7 +14,11 @@ class ServicesProbe : public Component {
 public:
     int rewards = 0;         ///< rewarded videos shown while enabled
     int moviesFinished = 0;  ///< onFinished calls of playMovie
+    std::string designEventOnAwake; ///< sent when the probe is created, when set
+    std::string loadInUpdate;       ///< a scene the next update asks to load (once), when set
 
+    void awake() override;
+    void update() override;
     void onEnable() override;
     void onDisable() override;
 

@@ -297,7 +297,11 @@ TEST_F(ScriptRun, TheStartSceneIsBuiltWhenTheScriptFirstNeedsTheGame) {
     const Case cases[] = {
         {"prefs set int coins 5\nexpect exists /StartThing == true\nexpect get /StartThing ScriptProbe.awakes == 1\n",
          "", 0},
-        {"expect services ~= {\"scenes\": [\"Start\"]}\n", "", 0},
+        // `services` reads records without building the start scene; the first command that
+        // needs the game builds it.
+        {"expect services ~= {\"scenes\": []}\nexpect exists /StartThing == true\n"
+         "expect services ~= {\"scenes\": [\"Start\"]}\n",
+         "", 0},
         {"scene Other\nexpect services ~= {\"scenes\": [\"Other\"]}\nexpect exists /StartThing == false\n", "", 0},
         {"expect exists /OtherThing == true\n", "--scene Other", 0},
         {"expect exists /OtherThing == true\n", "--scene 1", 0},
