@@ -18,7 +18,7 @@ Rules gameRules() {
               {"career", {"rail", "core"}},
               {"cargo", {"career"}},
               {"environment", {"core"}},
-              {"menus", {"core"}},
+              {"menus", {"career"}},
               {"editor", {"rail", "core"}}};
     return r;
 }
@@ -46,7 +46,9 @@ TEST(IncludeCheck, JudgesEachIncludeByTheFolderItIsWrittenIn) {
         {"rail/SplineWalker.cpp", "core/Constants.h", false},
         {"cargo/Truck.cpp", "rail/bNode.h", false}, // through career
         {"cargo/Truck.cpp", "editor/CreatedRoadsAPI.h", true},
-        {"menus/Showroom.cpp", "career/Level.h", true},
+        {"menus/Showroom.cpp", "career/Level.h", false},
+        {"menus/Showroom.cpp", "cargo/Truck.h", true},
+        {"environment/Sky.cpp", "career/Level.h", true},
         {"editor/Grid.cpp", "engine/backend/window/Draw.h", true},
         {"tests/rail/SplineWalker_test.cpp", "career/Gameplay_Script_Handler.h", true},
         {"tests/engine/World_test.cpp", "core/Constants.h", true},
