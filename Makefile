@@ -80,14 +80,15 @@ bench: build
 # as they are, so nobody has to format code they did not touch.
 FORMAT_BASE ?= $(shell git merge-base HEAD main 2>/dev/null || echo HEAD)
 FORMAT_DIRS ?= .
+FORMAT_FILES := '.*\.(cpp|cc|h|hpp)'
 
 format: deps
-	git diff -U0 --no-color '$(FORMAT_BASE)' -- $(FORMAT_DIRS) | $(CLANG_FORMAT_DIFF) -p1 -i -binary $(CLANG_FORMAT)
+	git diff -U0 --no-color '$(FORMAT_BASE)' -- $(FORMAT_DIRS) | $(CLANG_FORMAT_DIFF) -p1 -i -iregex $(FORMAT_FILES) -binary $(CLANG_FORMAT)
 
 format-check: deps
 	@if ! git cat-file -e '$(FORMAT_BASE)^{commit}' 2>/dev/null; then \
 	  echo "format-check: $(FORMAT_BASE) is not in this clone; nothing to compare with"; exit 0; fi; \
-	out=$$(git diff -U0 --no-color '$(FORMAT_BASE)' -- $(FORMAT_DIRS) | $(CLANG_FORMAT_DIFF) -p1 -binary $(CLANG_FORMAT)); \
+	out=$$(git diff -U0 --no-color '$(FORMAT_BASE)' -- $(FORMAT_DIRS) | $(CLANG_FORMAT_DIFF) -p1 -iregex $(FORMAT_FILES) -binary $(CLANG_FORMAT)); \
 	if [ -n "$$out" ]; then printf '%s\n' "$$out"; \
 	  echo "format-check: the changed lines above are not formatted; run 'make format'"; exit 1; fi; \
 	echo "format-check: the lines changed since $(FORMAT_BASE) in $(FORMAT_DIRS) are formatted"

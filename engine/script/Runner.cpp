@@ -212,9 +212,9 @@ Result Runner::dispatch(Context& ctx, const std::string& command) {
 }
 
 bool Runner::isSetupCommand(const std::string& command) {
-    static const std::set<std::string> setup = {
-        "prefs",      "clock",      "screen",      "file", "services",   "timescale",    "time",
-        "get-static", "set-static", "call-static", "log",  "expect-log", "expect-no-log"};
+    static const std::set<std::string> setup = {"prefs",     "clock",      "screen",       "file",       "services",
+                                                "timescale", "time",       "get-static",   "set-static", "call-static",
+                                                "log",       "expect-log", "expect-no-log"};
     return setup.count(command) > 0;
 }
 

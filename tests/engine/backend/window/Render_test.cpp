@@ -25,8 +25,9 @@ Image render(const std::string& fixture, const std::string& extra = "") {
     fs::create_directories(dir);
     fs::path shot = dir / "shot.png";
     fs::path script = dir / "render.rrs";
-    std::ofstream(script) << "scene-file " << (fs::path(RAILRUN_TEST_DIR) / "engine/backend/window/fixtures" / fixture).string()
-                          << "\n" << extra << "frames 3\nscreenshot " << shot.string() << "\n";
+    std::ofstream(script) << "scene-file "
+                          << (fs::path(RAILRUN_TEST_DIR) / "engine/backend/window/fixtures" / fixture).string() << "\n"
+                          << extra << "frames 3\nscreenshot " << shot.string() << "\n";
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(RAILRUN_BINARY) +
                       "' --script '" + script.string() + "' --data-dir '" + (dir / "data").string() + "' 2>&1";
     int rc = std::system(cmd.c_str());

@@ -6,10 +6,10 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/backend/window/MovieDecoder.h"
 #include "engine/backend/window/WindowApp.h"
-#include "engine/SceneLoader.h"
 #include "engine/services/MoviePlayer.h"
 #include "engine/ui/Toggle.h"
 
@@ -46,7 +46,7 @@ TEST(Movie, DecodesFramesOfAGeneratedMovie) {
     EXPECT_NEAR(p[2], 140, 20);
     uint64_t before = d.frameSerial();
     d.frameAt(1.0);
-    EXPECT_GT(d.frameSerial(), before + 10);  // decoded forward to the frame due at 1 s
+    EXPECT_GT(d.frameSerial(), before + 10); // decoded forward to the frame due at 1 s
 }
 
 TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
@@ -57,7 +57,7 @@ TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
     auto* player = world.service<engine::MoviePlayer>();
     ASSERT_NE(player, nullptr);
     player->folders = {fs::path(RAILRUN_ASSETS_DIR) / "movies"};
-    app.step(world, engine::World::kHeadlessFrame);  // connects the decoder
+    app.step(world, engine::World::kHeadlessFrame); // connects the decoder
     int finished = 0;
     ASSERT_TRUE(player->play("Hulst.mp4", [&] { ++finished; }));
     for (int i = 0; i < 10; ++i) app.step(world, engine::World::kHeadlessFrame);
@@ -89,7 +89,7 @@ TEST(WindowInput, AMouseClickPressesTheWidgetUnderIt) {
             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
              "anchoredPosition": [20, -20], "sizeDelta": [100, 50]},
             {"type": "Image"}, {"type": "Toggle", "isOn": false}]}]}]})",
-                                     "toggle.json", err))
+                                      "toggle.json", err))
         << err;
     app.step(world, engine::World::kHeadlessFrame);
     auto click = [&](int x, int y) {
@@ -105,8 +105,8 @@ TEST(WindowInput, AMouseClickPressesTheWidgetUnderIt) {
         }
     };
     auto* toggle = world.findPath("/Canvas/Toggle")->getComponent<engine::Toggle>();
-    click(60, 700);  // the bottom-left corner: nothing there
+    click(60, 700); // the bottom-left corner: nothing there
     EXPECT_FALSE(toggle->isOn());
-    click(60, 45);  // SDL counts from the top: inside the toggle
+    click(60, 45); // SDL counts from the top: inside the toggle
     EXPECT_TRUE(toggle->isOn());
 }
