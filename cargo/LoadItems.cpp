@@ -59,8 +59,9 @@ void LoadItems::update() {
         return;
     }
     if (!bar) {
-        engine::logError("LoadItems on " + gameObject().path() + ": no fill bar in 'parkingfill'; the spot cannot fill");
-        startFilling = false;
+        if (!reportedNoBar_)
+            engine::logError("LoadItems on " + gameObject().path() + ": no fill bar in 'parkingfill'; the spot cannot fill");
+        reportedNoBar_ = true;
         return;
     }
     // One branch a frame: the frame that fills the bar only grows it; the next one finishes.

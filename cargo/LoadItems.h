@@ -41,4 +41,5 @@ private:
     void freezeExcavator();
     void finishLoading();
     void finishDelivery();
+    bool reportedNoBar_ = false;
 };

@@ -2,6 +2,8 @@
 // the end of loading and of delivery, leaving the spot, and the mine's volumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cargo/LoadItems.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -89,6 +91,19 @@ TEST(LoadItems, OnlyThePlayerColliderCounts) {
     w.truckTo({0, 0, 10}); // the "Bus" child enters too, but is not the player
     EXPECT_FALSE(w.get<bool>("/LoadItems", "LoadItems.startFilling"));
     EXPECT_TRUE(w.get<bool>("/LoadItems/Arrow", "active"));
+}
+
+TEST(LoadItems, ASpotWithoutABarSaysSoOnceAndKeepsItsState) {
+    Spots w;
+    w.set("/LoadItems", "LoadItems.parkingfill", nullptr);
+    engine::logbuf::drain();
+    w.truckTo({0, 0, 10});
+    w.run(1);
+    EXPECT_TRUE(w.get<bool>("/LoadItems", "LoadItems.startFilling"));
+    auto lines = engine::logbuf::drain();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("no fill bar") != std::string::npos; }),
+              1);
 }
 
 TEST(EnterMine, TheBusColliderSwitchesSoundLightsAndAmbient) {
