@@ -83,9 +83,8 @@ void BM_BuildFullGrid(benchmark::State& state) {
         engine::logbuf::drain();
     }
     state.SetItemsProcessed(state.iterations() * railgrid::kCells);
-    state.counters["cell_us"] =
-        benchmark::Counter(double(state.iterations() * railgrid::kCells), benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
+    state.counters["cell_us"] = benchmark::Counter(double(state.iterations() * railgrid::kCells),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildFullGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -14,9 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool nameLeavesFolder(const std::string& name) {
-    return name.empty() || name == "." || name.find('/') != std::string::npos ||
-           name.find('\\') != std::string::npos || name.find("..") != std::string::npos ||
-           name.find('\0') != std::string::npos;
+    return name.empty() || name == "." || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+           name.find("..") != std::string::npos || name.find('\0') != std::string::npos;
 }
 
 // A file name holds at most 255 bytes; a write goes through "." + name + ".tmp" beside it, so

@@ -489,13 +489,13 @@ void CreatedRoadsAPI::bind(engine::Binder<CreatedRoadsAPI>& b) {
         .staticMethod("setCarStartingPoint", &R::setCarStartingPoint)
         .staticMethod("deleteCompleteTracksFiles", &R::deleteCompleteTracksFiles)
         .staticMethod("getTrackTypeBasedOnPrefixName", &R::getTrackTypeBasedOnPrefixName)
-        .staticMethod("createTrackImagesFromFile",
-                      static_cast<void (*)(const std::string&, const std::vector<engine::GameObject*>&,
-                                           const std::string&, bool, char, bool, TrackTypeAPI)>(
-                          &R::createTrackImagesFromFile))
-        .staticMethod("createTrackImagesFromFile",
-                      static_cast<void (*)(const std::string&, const std::vector<engine::SpriteRef>&,
-                                           const std::string&, bool, char, bool, TrackTypeAPI)>(
-                          &R::createTrackImagesFromFile));
+        .staticMethod(
+            "createTrackImagesFromFile",
+            static_cast<void (*)(const std::string&, const std::vector<engine::GameObject*>&, const std::string&, bool,
+                                 char, bool, TrackTypeAPI)>(&R::createTrackImagesFromFile))
+        .staticMethod(
+            "createTrackImagesFromFile",
+            static_cast<void (*)(const std::string&, const std::vector<engine::SpriteRef>&, const std::string&, bool,
+                                 char, bool, TrackTypeAPI)>(&R::createTrackImagesFromFile));
 }
 RR_REGISTER(CreatedRoadsAPI)

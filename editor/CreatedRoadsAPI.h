@@ -148,7 +148,8 @@ public:
                                           const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
                                           char charIdxSeparator, bool isReceiverImage, TrackTypeAPI type);
     /// The same matched against sprites; sets pictures (and scale and collider) only, in grid mode.
-    static void createTrackImagesFromFile(const std::string& fileName, const std::vector<engine::SpriteRef>& toDragImgList,
+    static void createTrackImagesFromFile(const std::string& fileName,
+                                          const std::vector<engine::SpriteRef>& toDragImgList,
                                           const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
                                           char charIdxSeparator, bool isReceiverImage, TrackTypeAPI type);
 

@@ -52,7 +52,8 @@ engine::SpriteRef gridSprite(engine::World& w, const std::string& part, TrackTyp
     return w.resources().get<engine::Sprite>(name);
 }
 
-void setGridSlot(GameObject* slot, const engine::SpriteRef& sprite, TrackType type, bool setFlag, bool scaleRailAndRoad) {
+void setGridSlot(GameObject* slot, const engine::SpriteRef& sprite, TrackType type, bool setFlag,
+                 bool scaleRailAndRoad) {
     if (auto* r = slot->getComponent<engine::SpriteRenderer>()) r->sprite = sprite;
     if (setFlag)
         if (auto* f = slot->getComponent<Ostrel::Ferrawick::OvOnCreateBaseController>()) f->isEmpty = false;
@@ -67,8 +68,7 @@ void setGridSlot(GameObject* slot, const engine::SpriteRef& sprite, TrackType ty
     }
 }
 
-template <class Each>
-void eachLine(const std::string& fileName, const std::string& prefix, Each&& each) {
+template <class Each> void eachLine(const std::string& fileName, const std::string& prefix, Each&& each) {
     engine::World* w = engine::World::current();
     if (!w || !CommonStaticData::_fileExists(fileName)) {
         engine::logError("createTrackImagesFromFile: there is no track file \"" + fileName + "\"");
@@ -79,8 +79,8 @@ void eachLine(const std::string& fileName, const std::string& prefix, Each&& eac
         if (!t) continue;
         GameObject* slot = w->find(prefix + "(" + t->index + ")");
         if (!slot) {
-            engine::logError("createTrackImagesFromFile: " + fileName + ": skipped the line \"" + line + "\": no slot " +
-                             prefix + "(" + t->index + ")");
+            engine::logError("createTrackImagesFromFile: " + fileName + ": skipped the line \"" + line +
+                             "\": no slot " + prefix + "(" + t->index + ")");
             continue;
         }
         if (!each(*w, *t, slot))
@@ -91,7 +91,8 @@ void eachLine(const std::string& fileName, const std::string& prefix, Each&& eac
 
 } // namespace
 
-void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName, const std::vector<GameObject*>& toDragImgList,
+void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName,
+                                                const std::vector<GameObject*>& toDragImgList,
                                                 const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
                                                 char, bool isReceiverImage, TrackTypeAPI type) {
     eachLine(fileName, receiverSlotContainerNamePrefix, [&](engine::World& w, const TrackLine& t, GameObject* slot) {
@@ -111,7 +112,8 @@ void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName, con
             }
             auto sprite = gridSprite(w, t.part, type);
             if (!sprite) return false;
-            if (type == TrackType::RailAndRoad && sprite->texture) Ostrel::Ferrawick::fitPictureToCell(*sprite->texture);
+            if (type == TrackType::RailAndRoad && sprite->texture)
+                Ostrel::Ferrawick::fitPictureToCell(*sprite->texture);
             setGridSlot(slot, sprite, type, true, false);
             matched = true;
         }

@@ -74,8 +74,8 @@ engine::Routine DemoRunController::StartGame() {
             h1 == std::string::npos ? std::string() : line.substr(h1 + 1, h2 == std::string::npos ? h2 : h2 - h1 - 1);
         auto sprite = world().resources().get<engine::Sprite>("RailAndRoadImages/" + part);
         if (!cell || !sprite) {
-            engine::logError(gameObject().name + ": skipped the track line \"" + line + "\": " +
-                             (!cell ? "no cell base(" + idx + ")" : "no part picture for '" + part + "'"));
+            engine::logError(gameObject().name + ": skipped the track line \"" + line +
+                             "\": " + (!cell ? "no cell base(" + idx + ")" : "no part picture for '" + part + "'"));
             continue;
         }
         if (sprite->texture) fitPictureToCell(*sprite->texture);

@@ -43,14 +43,14 @@ std::vector<Picture> drawAll() {
     out.push_back({EditorAssets::kSwitchArrow, std::move(arrow)});
 
     // The editor as a player sees it: a small layout on the grid.
-    out.push_back({EditorAssets::kEditorPicture,
-                   drawTrackThumbnail({"base(15)#railCurve_3", "base(16)#railStraight_1", "base(17)#railSwich_3",
-                                       "base(18)#railStraight_1", "base(19)#railCurve_0", "base(29)#railStraight_0",
-                                       "base(33)#railStraight_0", "base(43)#rail_train@2@N", "base(31)#railEnd_1",
-                                       "base(47)#railStation_0", "base(57)#railCurve_2", "base(58)#railStraight_1",
-                                       "base(59)#railCrossing_0", "base(60)#railStraight_1", "base(61)#railCurve_1",
-                                       "base(45)#road_car"},
-                                      24)});
+    out.push_back(
+        {EditorAssets::kEditorPicture,
+         drawTrackThumbnail(
+             {"base(15)#railCurve_3", "base(16)#railStraight_1", "base(17)#railSwich_3", "base(18)#railStraight_1",
+              "base(19)#railCurve_0", "base(29)#railStraight_0", "base(33)#railStraight_0", "base(43)#rail_train@2@N",
+              "base(31)#railEnd_1", "base(47)#railStation_0", "base(57)#railCurve_2", "base(58)#railStraight_1",
+              "base(59)#railCrossing_0", "base(60)#railStraight_1", "base(61)#railCurve_1", "base(45)#road_car"},
+             24)});
     return out;
 }
 

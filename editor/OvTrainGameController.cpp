@@ -129,8 +129,8 @@ void OvTrainGameController::setCellSprite(GameObject* cell, const engine::Sprite
         if (idx >= 0 && r->sprite != sprite) edit->push_back({idx, r->sprite, sprite});
     }
     r->sprite = sprite;
-    const std::string emptyName = defaultSpriteOnTrackContainer ? defaultSpriteOnTrackContainer->shortName()
-                                                                : std::string(railgrid::kEmptyCell);
+    const std::string emptyName =
+        defaultSpriteOnTrackContainer ? defaultSpriteOnTrackContainer->shortName() : std::string(railgrid::kEmptyCell);
     if (auto* flag = cell->getComponent<OvOnCreateBaseController>())
         flag->isEmpty = !sprite || sprite->shortName() == emptyName;
 }
@@ -233,7 +233,8 @@ void OvTrainGameController::gotButtonClick(GameObject* _go) {
     } else if (n == "ButtonViewStationController") {
         if (GameObject* camGo = cameraSettings.get()) {
             if (!camGo->activeSelf()) {
-                if (auto* cam = camGo->getComponent<engine::Camera>()) cam->clearFlags = engine::CameraClearFlags::Nothing;
+                if (auto* cam = camGo->getComponent<engine::Camera>())
+                    cam->clearFlags = engine::CameraClearFlags::Nothing;
                 camGo->setActive(true);
             } else {
                 camGo->setActive(false);

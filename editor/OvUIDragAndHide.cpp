@@ -45,20 +45,28 @@ RR_REGISTER(OvUIDragAndHide)
 
 const char* OvUIDragAndHide::openStateName(MoveListClipsOpen v) {
     switch (v) {
-    case MoveListClipsOpen::chatView: return "chatView";
-    case MoveListClipsOpen::heliDashBoardOpen: return "heliDashBoardOpen";
-    case MoveListClipsOpen::PanelSettingsCarRaceOpen: return "PanelSettingsCarRaceOpen";
-    case MoveListClipsOpen::PanelGameContainerCarOpen: return "PanelGameContainerCarOpen";
+    case MoveListClipsOpen::chatView:
+        return "chatView";
+    case MoveListClipsOpen::heliDashBoardOpen:
+        return "heliDashBoardOpen";
+    case MoveListClipsOpen::PanelSettingsCarRaceOpen:
+        return "PanelSettingsCarRaceOpen";
+    case MoveListClipsOpen::PanelGameContainerCarOpen:
+        return "PanelGameContainerCarOpen";
     }
     return "";
 }
 
 const char* OvUIDragAndHide::closeStateName(MoveListClipsClose v) {
     switch (v) {
-    case MoveListClipsClose::chatViewClose: return "chatViewClose";
-    case MoveListClipsClose::HeliDashBoardClose: return "HeliDashBoardClose";
-    case MoveListClipsClose::PanelSettingsCarRaceClose: return "PanelSettingsCarRaceClose";
-    case MoveListClipsClose::PanelGameContainerCarClose: return "PanelGameContainerCarClose";
+    case MoveListClipsClose::chatViewClose:
+        return "chatViewClose";
+    case MoveListClipsClose::HeliDashBoardClose:
+        return "HeliDashBoardClose";
+    case MoveListClipsClose::PanelSettingsCarRaceClose:
+        return "PanelSettingsCarRaceClose";
+    case MoveListClipsClose::PanelGameContainerCarClose:
+        return "PanelGameContainerCarClose";
     }
     return "";
 }
@@ -219,10 +227,18 @@ void OvUIDragAndHide::fixedUpdate() {
         const Vec3 o = menuBlockerOpen ? menuBlockerOpen->localPosition() : p;
         bool go = false;
         switch (moveMode) {
-        case MoveMode::RightToLeft: go = o.x < p.x + W / 2; break;
-        case MoveMode::LeftToRight: go = o.x > p.x + W / 2; break;
-        case MoveMode::TopToDown: go = o.y < p.y + H / 2; break;
-        case MoveMode::BottonToUp: go = p.y + H / 2 < o.y; break;
+        case MoveMode::RightToLeft:
+            go = o.x < p.x + W / 2;
+            break;
+        case MoveMode::LeftToRight:
+            go = o.x > p.x + W / 2;
+            break;
+        case MoveMode::TopToDown:
+            go = o.y < p.y + H / 2;
+            break;
+        case MoveMode::BottonToUp:
+            go = p.y + H / 2 < o.y;
+            break;
         }
         if (go) {
             step(currentVectorDirectionOnOpen);
@@ -237,10 +253,18 @@ void OvUIDragAndHide::fixedUpdate() {
         const Vec3 c = menuBlockerClose ? menuBlockerClose->localPosition() : p;
         bool go = false;
         switch (moveMode) {
-        case MoveMode::RightToLeft: go = p.x - W / 2 < c.x; break;
-        case MoveMode::LeftToRight: go = c.x < p.x - W / 2; break;
-        case MoveMode::TopToDown: go = p.y - H / 2 < c.y; break;
-        case MoveMode::BottonToUp: go = c.y < p.y - H / 2; break;
+        case MoveMode::RightToLeft:
+            go = p.x - W / 2 < c.x;
+            break;
+        case MoveMode::LeftToRight:
+            go = c.x < p.x - W / 2;
+            break;
+        case MoveMode::TopToDown:
+            go = p.y - H / 2 < c.y;
+            break;
+        case MoveMode::BottonToUp:
+            go = c.y < p.y - H / 2;
+            break;
         }
         if (go) {
             step(currentVectorDirectionOnClose);
@@ -255,7 +279,8 @@ void OvUIDragAndHide::fixedUpdate() {
 // ---------------------------------------------------------------- AnimatedPanelPose
 
 void AnimatedPanelPose::bind(engine::Binder<AnimatedPanelPose>& b) {
-    b.field("openPosition", &AnimatedPanelPose::openPosition).field("closedPosition", &AnimatedPanelPose::closedPosition);
+    b.field("openPosition", &AnimatedPanelPose::openPosition)
+        .field("closedPosition", &AnimatedPanelPose::closedPosition);
 }
 RR_REGISTER(AnimatedPanelPose)
 

@@ -77,9 +77,7 @@ std::vector<RailPartPath> RailPart::paths() const {
 }
 
 namespace railgrid {
-Vec3 anchorPosition(int i) {
-    return {float(i % kColumns) * kCellMetres, 0, -float(i / kColumns) * kCellMetres};
-}
+Vec3 anchorPosition(int i) { return {float(i % kColumns) * kCellMetres, 0, -float(i / kColumns) * kCellMetres}; }
 Vec3 gridPosition(int i) { return {float(i % kColumns) * kCellUnits, -float(i / kColumns) * kCellUnits, 0}; }
 } // namespace railgrid
 
@@ -117,8 +115,10 @@ RailPicture::RailPicture(int w, int h, Color fill) : width(w), height(h), rgba(s
 }
 
 void RailPicture::fillRect(float x0, float y0, float x1, float y1, Color c) {
-    const int ax = std::max(0, int(std::floor(std::min(x0, x1)))), bx = std::min(width, int(std::ceil(std::max(x0, x1))));
-    const int ay = std::max(0, int(std::floor(std::min(y0, y1)))), by = std::min(height, int(std::ceil(std::max(y0, y1))));
+    const int ax = std::max(0, int(std::floor(std::min(x0, x1)))),
+              bx = std::min(width, int(std::ceil(std::max(x0, x1))));
+    const int ay = std::max(0, int(std::floor(std::min(y0, y1)))),
+              by = std::min(height, int(std::ceil(std::max(y0, y1))));
     for (int y = ay; y < by; ++y)
         for (int x = ax; x < bx; ++x) {
             uint8_t* px = &rgba[(std::size_t(y) * width + x) * 4];
@@ -224,8 +224,8 @@ RailPicture drawTrackThumbnail(const std::vector<std::string>& lines, int cellPi
         if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos || idx.size() > 4) continue;
         const int i = std::stoi(idx);
         const auto hash2 = line.find('#', hash + 1);
-        const RailPart* part = findRailPart(line.substr(hash + 1, hash2 == std::string::npos ? std::string::npos
-                                                                                              : hash2 - hash - 1));
+        const RailPart* part =
+            findRailPart(line.substr(hash + 1, hash2 == std::string::npos ? std::string::npos : hash2 - hash - 1));
         if (i >= kCells || !part) continue;
         drawRailPart(pic, *part, float(i % kColumns * cellPixels), float(i / kColumns * cellPixels), float(cellPixels));
     }

@@ -17,9 +17,9 @@
 namespace Ostrel::Ferrawick {
 
 struct RailPartPath {
-    std::string name;               ///< the path object's name ("rail", "straight", "turn")
+    std::string name;                ///< the path object's name ("rail", "straight", "turn")
     std::vector<engine::Vec3> nodes; ///< in the cell frame, after the part's turn
-    bool turnBranch = false;        ///< a switch's diverging path
+    bool turnBranch = false;         ///< a switch's diverging path
 };
 
 struct RailPart {
@@ -35,13 +35,13 @@ struct RailPart {
 };
 
 namespace railgrid {
-constexpr float kCellMetres = 20.0f;  ///< 3-D size of a cell
-constexpr float kCellUnits = 5.12f;   ///< size of a grid cell in the editor (a 512-pixel sprite)
+constexpr float kCellMetres = 20.0f; ///< 3-D size of a cell
+constexpr float kCellUnits = 5.12f;  ///< size of a grid cell in the editor (a 512-pixel sprite)
 constexpr int kColumns = 14;
 constexpr int kRows = 10;
 constexpr int kCells = kColumns * kRows;
-constexpr int kPartPixels = 256;     ///< palette pictures
-constexpr int kCellPixels = 512;     ///< the empty-cell picture
+constexpr int kPartPixels = 256; ///< palette pictures
+constexpr int kCellPixels = 512; ///< the empty-cell picture
 constexpr const char* kEmptyCell = "basePlaneBordered";
 
 /// The anchor of cell `i` in the 3-D base model (row 0 is the northmost).

@@ -6,9 +6,9 @@
 #include "editor/OnMouseEventController.h"
 #include "editor/OvOnCreateBaseController.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
-#include "engine/Resources.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "rail/SplineWalker.h"
@@ -165,11 +165,16 @@ void RailRunController::applyCameraSettings(const std::vector<float>& s) {
 bool RailRunController::arrowFor(const std::string& digit, SwitchState state, Quat& out) const {
     const bool turn = state == SwitchState::GoTurn;
     if (!turn && state != SwitchState::GoAhead) return false;
-    if (digit == "0") out = turn ? arrowRotationleft : arrowRotationDown;
-    else if (digit == "1") out = turn ? arrowRotationUp : arrowRotationleft;
-    else if (digit == "2") out = turn ? arrowRotationRight : arrowRotationUp;
-    else if (digit == "3") out = turn ? arrowRotationDown : arrowRotationRight;
-    else return false;
+    if (digit == "0")
+        out = turn ? arrowRotationleft : arrowRotationDown;
+    else if (digit == "1")
+        out = turn ? arrowRotationUp : arrowRotationleft;
+    else if (digit == "2")
+        out = turn ? arrowRotationRight : arrowRotationUp;
+    else if (digit == "3")
+        out = turn ? arrowRotationDown : arrowRotationRight;
+    else
+        return false;
     return true;
 }
 
@@ -182,8 +187,8 @@ void RailRunController::buildCell(int x, GameObject* cell, GameObject* base) {
     const std::string resource = "RoadAndTrainPrefabs/" + part;
     auto tmpl = world().resources().get<engine::Template>(resource);
     if (!tmpl) {
-        engine::logError(gameObject().name + ": cell " + std::to_string(x) + " skipped: no block template '" + resource +
-                         "' for the part '" + part + "'");
+        engine::logError(gameObject().name + ": cell " + std::to_string(x) + " skipped: no block template '" +
+                         resource + "' for the part '" + part + "'");
         return;
     }
     GameObject* block = engine::instantiateTemplate(world(), *tmpl);
@@ -205,11 +210,16 @@ void RailRunController::buildCell(int x, GameObject* cell, GameObject* base) {
         if (isEditor()) engine::log("########################### switchType : " + kind);
         float turn = 0;
         bool known = true;
-        if (kind == "3(Clone)") turn = -90;
-        else if (kind == "2(Clone)") turn = 0;
-        else if (kind == "1(Clone)") turn = 90;
-        else if (kind == "0(Clone)") turn = -180;
-        else known = false;
+        if (kind == "3(Clone)")
+            turn = -90;
+        else if (kind == "2(Clone)")
+            turn = 0;
+        else if (kind == "1(Clone)")
+            turn = 90;
+        else if (kind == "0(Clone)")
+            turn = -180;
+        else
+            known = false;
         if (arrow && known) arrow->setLocalRotation(arrow->localRotation() * Quat::euler(0, 0, turn));
     }
     const bool trainStart = block->name.find("_train") != std::string::npos;
@@ -217,7 +227,8 @@ void RailRunController::buildCell(int x, GameObject* cell, GameObject* base) {
     const bool carStart = block->name.find("car") != std::string::npos;
 
     GameObject* anchor = base ? base->find("base_" + std::to_string(x)) : nullptr;
-    if (!anchor) engine::logError(gameObject().name + ": the base model has no anchor 'base_" + std::to_string(x) + "'");
+    if (!anchor)
+        engine::logError(gameObject().name + ": the base model has no anchor 'base_" + std::to_string(x) + "'");
     block->setParent(anchor, true);
     block->setLocalPosition({});
     block->name = "railBlock_" + std::to_string(x);
@@ -240,9 +251,12 @@ void RailRunController::buildCell(int x, GameObject* cell, GameObject* base) {
         loco->name = "trainLocomotor_" + std::to_string(x);
         locomotives_.emplace_back(loco);
         int n = 0;
-        if (count == "1") n = 1;
-        else if (count == "2") n = 2;
-        else if (count == "3") n = 3;
+        if (count == "1")
+            n = 1;
+        else if (count == "2")
+            n = 2;
+        else if (count == "3")
+            n = 3;
         std::vector<GameObject*> made;
         for (int k = 0; k < n; ++k) {
             GameObject* at = block->find("trainVagon_" + std::to_string(k));
@@ -385,7 +399,9 @@ void RailRunController::updateSwitchRotaion(const OvRotateRailSwitch::SwitchMess
     showSwitchSetting(_mess.senderGameObject.get(), _mess.switchState);
 }
 
-void RailRunController::updateSwitchRotaion(GameObject* _switch, SwitchState _state) { showSwitchSetting(_switch, _state); }
+void RailRunController::updateSwitchRotaion(GameObject* _switch, SwitchState _state) {
+    showSwitchSetting(_switch, _state);
+}
 
 void RailRunController::showSwitchSetting(GameObject* _switch, SwitchState _state) {
     if (!_switch) return;

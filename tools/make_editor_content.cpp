@@ -42,7 +42,9 @@ json mesh(const std::string& m, json col) { return {{"type", "MeshRenderer"}, {"
 json nodeObject(int i, Vec3 p, int side) {
     json b = {{"type", "bNode"}};
     if (side) b["switchBlockSwitchSideType"] = side;
-    return {{"name", "node (" + std::to_string(i) + ")"}, {"tag", "railSingleNode"}, {"position", vec(p)},
+    return {{"name", "node (" + std::to_string(i) + ")"},
+            {"tag", "railSingleNode"},
+            {"position", vec(p)},
             {"components", json::array({b})}};
 }
 
@@ -76,7 +78,8 @@ json partBlock(const RailPart& part) {
     base.quarterTurns = 0; // nodes in the block's own frame; the root carries the turn
     json children = json::array();
     // The root's own box is the ground a locomotive's downward ray finds its start path on.
-    json rootComponents = json::array({{{"type", "BoxCollider"}, {"center", vec({0, -0.3f, 0})}, {"size", vec({20, 0.4f, 20})}}});
+    json rootComponents =
+        json::array({{{"type", "BoxCollider"}, {"center", vec({0, -0.3f, 0})}, {"size", vec({20, 0.4f, 20})}}});
     const auto paths = base.paths();
     for (const auto& path : paths) {
         json pn = {{"type", "pathNodes"}};
@@ -90,13 +93,12 @@ json partBlock(const RailPart& part) {
         json nodes = json::array();
         for (std::size_t i = 0; i < path.nodes.size(); ++i) {
             int side = 0;
-            if (part.kind == K::Switch) side = i == 0 ? 3 : (i + 1 == path.nodes.size() ? (path.turnBranch ? 1 : 2) : 0);
+            if (part.kind == K::Switch)
+                side = i == 0 ? 3 : (i + 1 == path.nodes.size() ? (path.turnBranch ? 1 : 2) : 0);
             nodes.push_back(nodeObject(int(i), path.nodes[i], side));
         }
-        children.push_back({{"name", path.name},
-                            {"tag", "railComponent"},
-                            {"components", json::array({pn})},
-                            {"children", nodes}});
+        children.push_back(
+            {{"name", path.name}, {"tag", "railComponent"}, {"components", json::array({pn})}, {"children", nodes}});
     }
     children.push_back({{"name", "_canRemove"},
                         {"position", vec({0, -0.48f, 0})},
@@ -126,12 +128,11 @@ json partBlock(const RailPart& part) {
         children.push_back(
             {{"name", "SwitchControl"},
              {"components", json::array({{{"type", "Canvas"}, {"enabled", false}}})},
-             {"children",
-              json::array({{{"name", "SwitchButton"},
-                            {"components",
-                             json::array({{{"type", "RectTransform"}, {"sizeDelta", json::array({80, 50})}},
-                                          {{"type", "Image"}, {"sprite", res("Rail/switchGoAhead")}},
-                                          {{"type", "Button"}}})}}})}});
+             {"children", json::array({{{"name", "SwitchButton"},
+                                        {"components",
+                                         json::array({{{"type", "RectTransform"}, {"sizeDelta", json::array({80, 50})}},
+                                                      {{"type", "Image"}, {"sprite", res("Rail/switchGoAhead")}},
+                                                      {{"type", "Button"}}})}}})}});
         break;
     }
     case K::Station:
@@ -156,12 +157,12 @@ json partBlock(const RailPart& part) {
                  {"position", vec({first ? -4.5f : 4.5f, 1.1f, first ? -4.0f : 4.0f})},
                  {"rotation", vec({0, first ? 0.0f : 180.0f, 0})},
                  {"components", json::array({{{"type", "Animator"}}})},
-                 {"children", json::array({{{"name", "arm"},
-                                            {"position", vec({2.6f, 0, 0})},
-                                            {"rotation", vec({0, 90, 0})},
-                                            {"scale", vec({3, 3, 1.3f})},
-                                            {"components", json::array({{{"type", "MeshRenderer"},
-                                                                         {"mesh", "barrier"}}})}}})}});
+                 {"children",
+                  json::array({{{"name", "arm"},
+                                {"position", vec({2.6f, 0, 0})},
+                                {"rotation", vec({0, 90, 0})},
+                                {"scale", vec({3, 3, 1.3f})},
+                                {"components", json::array({{{"type", "MeshRenderer"}, {"mesh", "barrier"}}})}}})}});
         }
         break;
     case K::End:
@@ -173,8 +174,8 @@ json partBlock(const RailPart& part) {
     case K::TrainStart:
         children.push_back({{"name", "trainLocomotorPos"}, {"position", vec({0, 0, -3})}});
         for (int w = 0; w < 3; ++w)
-            children.push_back({{"name", "trainVagon_" + std::to_string(w)},
-                                {"position", vec({0, 0, -3 - 12.5f * float(w + 1)})}});
+            children.push_back(
+                {{"name", "trainVagon_" + std::to_string(w)}, {"position", vec({0, 0, -3 - 12.5f * float(w + 1)})}});
         break;
     case K::CarStart:
         children.push_back({{"name", "road"},
@@ -204,12 +205,8 @@ json sound() {
 }
 
 json rect(json anchorMin, json anchorMax, json pivot, json pos, json size) {
-    return {{"type", "RectTransform"},
-            {"anchorMin", anchorMin},
-            {"anchorMax", anchorMax},
-            {"pivot", pivot},
-            {"anchoredPosition", pos},
-            {"sizeDelta", size}};
+    return {{"type", "RectTransform"}, {"anchorMin", anchorMin},  {"anchorMax", anchorMax},
+            {"pivot", pivot},          {"anchoredPosition", pos}, {"sizeDelta", size}};
 }
 json xy(float x, float y) { return json::array({x, y}); }
 
@@ -237,7 +234,9 @@ json button(const std::string& name, const std::string& label, json rt, const st
     if (!extraBindings.empty()) b["onClick"] = extraBindings;
     comps.push_back(b);
     if (!method.empty()) comps.push_back(msg);
-    return {{"name", name}, {"components", comps}, {"children", json::array({text("Label", label, 17, colour(0.1f, 0.1f, 0.1f))})}};
+    return {{"name", name},
+            {"components", comps},
+            {"children", json::array({text("Label", label, 17, colour(0.1f, 0.1f, 0.1f))})}};
 }
 
 json framework() {
@@ -246,35 +245,52 @@ json framework() {
         {"name", "trainLocomotor"},
         {"tag", "Player"},
         {"active", false},
-        {"components", json::array({{{"type", "BoxCollider"}, {"center", vec({0, 1.5f, 0})}, {"size", vec({2.8f, 3.4f, 11.5f})}},
-                                    {{"type", "AudioSource"}, {"playOnAwake", false}},
-                                    sound(),
-                                    {{"type", "SplineWalker"}, {"isLocomotor", true}, {"speed", 8}, {"trainTimeToStopAtStation", 8}}})},
-        {"children", json::array({{{"name", "body"}, {"components", json::array({mesh("locomotive", colour(0.8f, 0.15f, 0.12f))})}}})}};
+        {"components",
+         json::array(
+             {{{"type", "BoxCollider"}, {"center", vec({0, 1.5f, 0})}, {"size", vec({2.8f, 3.4f, 11.5f})}},
+              {{"type", "AudioSource"}, {"playOnAwake", false}},
+              sound(),
+              {{"type", "SplineWalker"}, {"isLocomotor", true}, {"speed", 8}, {"trainTimeToStopAtStation", 8}}})},
+        {"children", json::array({{{"name", "body"},
+                                   {"components", json::array({mesh("locomotive", colour(0.8f, 0.15f, 0.12f))})}}})}};
     t["RailFramework/trainVagon"] = {
         {"name", "trainVagon"},
         {"tag", "trainVagon"},
         {"active", false},
-        {"components", json::array({{{"type", "BoxCollider"}, {"center", vec({0, 1.5f, 0})}, {"size", vec({2.8f, 3.4f, 11.2f})}},
-                                    {{"type", "SplineWalker"}, {"isLocomotor", false}, {"speed", 0}}})},
-        {"children", json::array({{{"name", "body"}, {"components", json::array({mesh("wagon", colour(0.2f, 0.45f, 0.75f))})}}})}};
+        {"components",
+         json::array({{{"type", "BoxCollider"}, {"center", vec({0, 1.5f, 0})}, {"size", vec({2.8f, 3.4f, 11.2f})}},
+                      {{"type", "SplineWalker"}, {"isLocomotor", false}, {"speed", 0}}})},
+        {"children",
+         json::array({{{"name", "body"}, {"components", json::array({mesh("wagon", colour(0.2f, 0.45f, 0.75f))})}}})}};
     t["RailFramework/Car"] = {
         {"name", "Car"},
         {"tag", "Player"},
         {"active", false},
-        {"components", json::array({{{"type", "BoxCollider"}, {"center", vec({0, 0.8f, 0})}, {"size", vec({1.9f, 1.5f, 4.2f})}}})},
-        {"children", json::array({{{"name", "body"}, {"position", vec({0, 0.6f, 0})}, {"scale", vec({1.9f, 0.8f, 4.2f})},
+        {"components",
+         json::array({{{"type", "BoxCollider"}, {"center", vec({0, 0.8f, 0})}, {"size", vec({1.9f, 1.5f, 4.2f})}}})},
+        {"children", json::array({{{"name", "body"},
+                                   {"position", vec({0, 0.6f, 0})},
+                                   {"scale", vec({1.9f, 0.8f, 4.2f})},
                                    {"components", json::array({mesh("box", colour(0.15f, 0.35f, 0.85f))})}},
-                                  {{"name", "cabin"}, {"position", vec({0, 1.3f, -0.3f})}, {"scale", vec({1.7f, 0.7f, 2.2f})},
+                                  {{"name", "cabin"},
+                                   {"position", vec({0, 1.3f, -0.3f})},
+                                   {"scale", vec({1.7f, 0.7f, 2.2f})},
                                    {"components", json::array({mesh("box", colour(0.75f, 0.85f, 0.95f))})}}})}};
-    t["RailFramework/TrainCamera"] = {
-        {"name", "TrainCamera"},
-        {"tag", "MainCamera"},
-        {"position", vec({130, 60, -200})},
-        {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 55}, {"farClipPlane", 900}, {"depth", 0},
-                                     {"clearFlags", 1}, {"backgroundColor", colour(0.55f, 0.75f, 0.95f)}},
-                                    {{"type", "AudioListener"}},
-                                    {{"type", "SmoothFollow"}, {"distance", 30}, {"height", 12}, {"rotationDamping", 3}, {"heightDamping", 3}}})}};
+    t["RailFramework/TrainCamera"] = {{"name", "TrainCamera"},
+                                      {"tag", "MainCamera"},
+                                      {"position", vec({130, 60, -200})},
+                                      {"components", json::array({{{"type", "Camera"},
+                                                                   {"fieldOfView", 55},
+                                                                   {"farClipPlane", 900},
+                                                                   {"depth", 0},
+                                                                   {"clearFlags", 1},
+                                                                   {"backgroundColor", colour(0.55f, 0.75f, 0.95f)}},
+                                                                  {{"type", "AudioListener"}},
+                                                                  {{"type", "SmoothFollow"},
+                                                                   {"distance", 30},
+                                                                   {"height", 12},
+                                                                   {"rotationDamping", 3},
+                                                                   {"heightDamping", 3}}})}};
     auto base = [](const std::string& name, int cells) {
         json kids = json::array();
         const float w = railgrid::kColumns * railgrid::kCellMetres, h = railgrid::kRows * railgrid::kCellMetres;
@@ -282,8 +298,8 @@ json framework() {
                         {"position", vec({w / 2 - 10, -0.55f, -h / 2 + 10})},
                         {"scale", vec({w + 160, 1, h + 160})},
                         {"components", json::array({mesh("plane", colour(0.36f, 0.56f, 0.3f))})}});
-        const Vec3 trees[] = {{-30, 0, 20}, {-40, 0, -80}, {-25, 0, -170}, {290, 0, 10}, {300, 0, -100},
-                              {285, 0, -190}, {60, 0, 35}, {200, 0, 40}, {120, 0, -215}, {20, 0, -220}};
+        const Vec3 trees[] = {{-30, 0, 20},   {-40, 0, -80}, {-25, 0, -170}, {290, 0, 10},   {300, 0, -100},
+                              {285, 0, -190}, {60, 0, 35},   {200, 0, 40},   {120, 0, -215}, {20, 0, -220}};
         for (std::size_t i = 0; i < std::size(trees); ++i)
             kids.push_back({{"name", "tree_" + std::to_string(i)},
                             {"position", vec(trees[i])},
@@ -301,10 +317,11 @@ json framework() {
         {"name", "CreatedAssetsItemNodata"},
         {"components", json::array({rect(xy(0.5f, 1), xy(0.5f, 1), xy(0.5f, 1), xy(0, -6), xy(330, 60)),
                                     {{"type", "Image"}, {"color", colour(1, 1, 1, 0.85f)}}})},
-        {"children", json::array({text("TextAssetName", "No stored tracks yet", 18, colour(0.2f, 0.2f, 0.2f)),
-                                  {{"name", "ImageTrackType"},
-                                   {"components", json::array({rect(xy(0, 0.5f), xy(0, 0.5f), xy(0, 0.5f), xy(6, 0), xy(48, 48)),
-                                                               {{"type", "Image"}, {"color", colour(1, 1, 1, 0)}}})}}})}};
+        {"children",
+         json::array({text("TextAssetName", "No stored tracks yet", 18, colour(0.2f, 0.2f, 0.2f)),
+                      {{"name", "ImageTrackType"},
+                       {"components", json::array({rect(xy(0, 0.5f), xy(0, 0.5f), xy(0, 0.5f), xy(6, 0), xy(48, 48)),
+                                                   {{"type", "Image"}, {"color", colour(1, 1, 1, 0)}}})}}})}};
     t["CreatedAssetDataItemCreateRunTime"] = {
         {"name", "CreatedAssetDataItemCreateRunTime"},
         {"components", json::array({itemRect, {{"type", "Image"}, {"color", colour(1, 1, 1, 0.9f)}}})},
@@ -314,8 +331,12 @@ json framework() {
                                                    {{"type", "RawImage"}, {"enabled", false}}})}},
                       {{"name", "TextAssetName"},
                        {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0, 1), xy(124, -6), xy(-130, 40)),
-                                                   {{"type", "Text"}, {"text", ""}, {"fontSize", 15}, {"alignment", 0},
-                                                    {"color", colour(0.1f, 0.1f, 0.1f)}, {"raycastTarget", false}}})}},
+                                                   {{"type", "Text"},
+                                                    {"text", ""},
+                                                    {"fontSize", 15},
+                                                    {"alignment", 0},
+                                                    {"color", colour(0.1f, 0.1f, 0.1f)},
+                                                    {"raycastTarget", false}}})}},
                       button("ButtonLoadAsset", "Load", rect(xy(1, 0), xy(1, 0), xy(1, 0), xy(-8, 8), xy(90, 36)),
                              "gotLoadAssetButtonClick")})}};
     t["RailFramework/ToPlayTrackDataItem"] = {
@@ -328,11 +349,16 @@ json framework() {
                                                    {{"type", "RawImage"}}})}},
                       {{"name", "TextAssetName"},
                        {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0, 1), xy(220, -10), xy(-230, 50)),
-                                                   {{"type", "Text"}, {"text", ""}, {"fontSize", 24}, {"alignment", 0},
-                                                    {"color", colour(0.1f, 0.1f, 0.1f)}, {"raycastTarget", false}}})}},
+                                                   {{"type", "Text"},
+                                                    {"text", ""},
+                                                    {"fontSize", 24},
+                                                    {"alignment", 0},
+                                                    {"color", colour(0.1f, 0.1f, 0.1f)},
+                                                    {"raycastTarget", false}}})}},
                       button("ButtonPlayTrack", "Play", rect(xy(1, 0), xy(1, 0), xy(1, 0), xy(-12, 12), xy(140, 50)),
                              "gotLoadAssetButtonClick")})}};
-    return {{"//", "Generated by tools/make_editor_content from editor/RailPartCatalogue; do not edit."}, {"templates", t}};
+    return {{"//", "Generated by tools/make_editor_content from editor/RailPartCatalogue; do not edit."},
+            {"templates", t}};
 }
 
 // ---------------------------------------------------------------- scenes
@@ -351,29 +377,33 @@ json gridCells(int count) {
                            {{"type", "OvOnCreateBaseController"}},
                            {{"type", "OnMouseEventController"}, {"functionToCall", "gotClickOnTrackPartContainer"}},
                            {{"type", "BoxCollider2D"}, {"size", json::array({5.12, 5.12})}}})},
-             {"children",
-              json::array({{{"name", "New Sprite"},
-                            {"position", vec({0, 0, -0.1f})},
-                            {"scale", vec({3, 3, 1})},
-                            {"components", json::array({{{"type", "SpriteRenderer"}, {"enabled", false},
-                                                         {"sprite", res("Editor/trainMarker")}, {"sortingOrder", 1}}})}},
-                           {{"name", "New Sprite (1)"},
-                            {"position", vec({0, 0, -0.2f})},
-                            {"scale", vec({2.4f, 2.4f, 1})},
-                            {"components", json::array({{{"type", "SpriteRenderer"}, {"enabled", false},
-                                                         {"sprite", res("Editor/switchArrow")},
-                                                         {"color", colour(1, 0.55f, 0.05f)}, {"sortingOrder", 2}}})}}})}});
+             {"children", json::array({{{"name", "New Sprite"},
+                                        {"position", vec({0, 0, -0.1f})},
+                                        {"scale", vec({3, 3, 1})},
+                                        {"components", json::array({{{"type", "SpriteRenderer"},
+                                                                     {"enabled", false},
+                                                                     {"sprite", res("Editor/trainMarker")},
+                                                                     {"sortingOrder", 1}}})}},
+                                       {{"name", "New Sprite (1)"},
+                                        {"position", vec({0, 0, -0.2f})},
+                                        {"scale", vec({2.4f, 2.4f, 1})},
+                                        {"components", json::array({{{"type", "SpriteRenderer"},
+                                                                     {"enabled", false},
+                                                                     {"sprite", res("Editor/switchArrow")},
+                                                                     {"color", colour(1, 0.55f, 0.05f)},
+                                                                     {"sortingOrder", 2}}})}}})}});
     }
     return {{"name", "StationPanelGrid"}, {"position", vec({0, kGridY, 0})}, {"children", cells}};
 }
 
 json sun() {
-    return {{"name", "Sun"}, {"rotation", vec({50, -30, 0})},
+    return {{"name", "Sun"},
+            {"rotation", vec({50, -30, 0})},
             {"components", json::array({{{"type", "Light"}, {"lightType", 0}, {"intensity", 1.0}}})}};
 }
 
 json camera(const std::string& name, Vec3 pos, float size, int clear, float depth, bool active, json bg) {
-    json cam = {{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", size}, {"depth", depth},
+    json cam = {{"type", "Camera"},    {"orthographic", true},  {"orthographicSize", size}, {"depth", depth},
                 {"clearFlags", clear}, {"backgroundColor", bg}, {"farClipPlane", 100}};
     json o = {{"name", name}, {"tag", "MainCamera"}, {"position", vec(pos)}, {"components", json::array({cam})}};
     if (!active) o["active"] = false;
@@ -386,23 +416,26 @@ json canvas(int order = 0) { return {{"type", "Canvas"}, {"sortingOrder", order}
 
 json topRect(float x, float w) { return rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(x, -10), xy(w, 50)); }
 
-
 json panelComponents(json rt, float openX, float openY, float closedX, float closedY, bool openAtStart, json col) {
     return json::array({rt,
                         {{"type", "Image"}, {"color", col}},
                         {{"type", "Animator"}},
                         {{"type", "OvUIDragAndHide"}, {"useAnimations", true}, {"openAtStart", openAtStart}},
-                        {{"type", "AnimatedPanelPose"}, {"openPosition", xy(openX, openY)}, {"closedPosition", xy(closedX, closedY)}}});
+                        {{"type", "AnimatedPanelPose"},
+                         {"openPosition", xy(openX, openY)},
+                         {"closedPosition", xy(closedX, closedY)}}});
 }
 
 json toggleBinding(const std::string& panelPath) {
-    return json::array({{{"target", ref(panelPath)}, {"component", "OvUIDragAndHide"}, {"method", "gotButtonController"}}});
+    return json::array(
+        {{{"target", ref(panelPath)}, {"component", "OvUIDragAndHide"}, {"method", "gotButtonController"}}});
 }
 
 json editorScene() {
     using namespace railgrid;
     json objects = json::array();
-    objects.push_back(camera("GridCamera", {48.7f, kGridY - 20.8f, -10}, 29.5f, 1, 1, true, colour(0.24f, 0.3f, 0.26f)));
+    objects.push_back(
+        camera("GridCamera", {48.7f, kGridY - 20.8f, -10}, 29.5f, 1, 1, true, colour(0.24f, 0.3f, 0.26f)));
     objects.push_back(sun());
     objects.push_back(gridCells(kCells));
 
@@ -419,31 +452,37 @@ json editorScene() {
              {"components", json::array({rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(x, y), xy(80, 80)),
                                          {{"type", "Image"}, {"color", colour(1, 1, 1)}},
                                          {{"type", "Button"}, {"transition", 0}},
-                                         {{"type", "OvUIButtonMessageForUUI"}, {"functionToCall", "gotClickOnTrackPartSelection"},
+                                         {{"type", "OvUIButtonMessageForUUI"},
+                                          {"functionToCall", "gotClickOnTrackPartSelection"},
                                           {"toSendGameObject", ref("/EditorCanvas")}}})},
-             {"children", json::array({{{"name", "propImage"},
-                                        {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(-10, -10)),
-                                                                    {{"type", "Image"}, {"sprite", res(std::string("RailAndRoadImages/") + parts[i].name)},
-                                                                     {"raycastTarget", false}}})}}})}});
+             {"children",
+              json::array(
+                  {{{"name", "propImage"},
+                    {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(-10, -10)),
+                                                {{"type", "Image"},
+                                                 {"sprite", res(std::string("RailAndRoadImages/") + parts[i].name)},
+                                                 {"raycastTarget", false}}})}}})}});
     }
     json ui = json::array();
     json top = json::array();
     float x = 8;
-    auto add = [&](const std::string& name, const std::string& label, float w, const std::string& method = "gotButtonClick",
-                   json bindings = json::array()) {
+    auto add = [&](const std::string& name, const std::string& label, float w,
+                   const std::string& method = "gotButtonClick", json bindings = json::array()) {
         top.push_back(button(name, label, topRect(x, w), method, "/EditorCanvas", bindings));
         x += w + 6;
     };
     add("ButtonMainMenu", "Menu", 70);
     add("ButtonCleanTrack", "Clear", 70);
-    top.push_back({{"name", "InputFieldTrackName"},
-                   {"components", json::array({topRect(x, 190),
-                                               {{"type", "Image"}, {"color", colour(1, 1, 1)}},
-                                               {{"type", "InputField"},
-                                                {"textComponent", cref("/EditorCanvas/TopBar/InputFieldTrackName/Text", "Text")},
-                                                {"placeholder", cref("/EditorCanvas/TopBar/InputFieldTrackName/Placeholder", "Text")}}})},
-                   {"children", json::array({text("Text", "", 18, colour(0.1f, 0.1f, 0.1f), 3),
-                                             text("Placeholder", "Track name", 18, colour(0.5f, 0.5f, 0.5f), 3)})}});
+    top.push_back(
+        {{"name", "InputFieldTrackName"},
+         {"components",
+          json::array({topRect(x, 190),
+                       {{"type", "Image"}, {"color", colour(1, 1, 1)}},
+                       {{"type", "InputField"},
+                        {"textComponent", cref("/EditorCanvas/TopBar/InputFieldTrackName/Text", "Text")},
+                        {"placeholder", cref("/EditorCanvas/TopBar/InputFieldTrackName/Placeholder", "Text")}}})},
+         {"children", json::array({text("Text", "", 18, colour(0.1f, 0.1f, 0.1f), 3),
+                                   text("Placeholder", "Track name", 18, colour(0.5f, 0.5f, 0.5f), 3)})}});
     x += 196;
     add("ButtonSaveRailTrack", "Save", 66);
     add("ButtonTracks", "Tracks", 74, "", toggleBinding("/EditorCanvas/PanelStoredTracks"));
@@ -467,74 +506,102 @@ json editorScene() {
                                               {{"type", "Image"}, {"color", colour(0.18f, 0.22f, 0.3f, 0.9f)}}})},
                   {"children", palette}});
     // The stored tracks, opened over the palette by "Tracks" and closed once a track is loaded.
-    json list = {{"name", "ScrollViewCreatedDataView"},
-                 {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, -16), xy(-12, -44)),
-                                             {{"type", "Image"}, {"color", colour(0, 0, 0, 0.25f)}},
-                                             {{"type", "ScrollRect"}, {"horizontal", false},
-                                              {"content", cref("/EditorCanvas/PanelStoredTracks/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot", "RectTransform")},
-                                              {"viewport", cref("/EditorCanvas/PanelStoredTracks/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
-                 {"children", json::array({{{"name", "Viewport"},
-                                            {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
-                                            {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
-                                                                       {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, 0), xy(0, 100))})}}})}}})}};
+    json list = {
+        {"name", "ScrollViewCreatedDataView"},
+        {"components",
+         json::array(
+             {rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, -16), xy(-12, -44)),
+              {{"type", "Image"}, {"color", colour(0, 0, 0, 0.25f)}},
+              {{"type", "ScrollRect"},
+               {"horizontal", false},
+               {"content",
+                cref("/EditorCanvas/PanelStoredTracks/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot",
+                     "RectTransform")},
+               {"viewport",
+                cref("/EditorCanvas/PanelStoredTracks/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
+        {"children",
+         json::array({{{"name", "Viewport"},
+                       {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
+                       {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
+                                                  {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1),
+                                                                                   xy(0, 0), xy(0, 100))})}}})}}})}};
     json stored = {{"name", "PanelStoredTracks"},
-                   {"components", panelComponents(rect(xy(1, 1), xy(1, 1), xy(1, 1), xy(400, -76), xy(356, 630)), -4, -76, 400, -76, false,
-                                                  colour(0.25f, 0.3f, 0.4f, 1))},
+                   {"components", panelComponents(rect(xy(1, 1), xy(1, 1), xy(1, 1), xy(400, -76), xy(356, 630)), -4,
+                                                  -76, 400, -76, false, colour(0.25f, 0.3f, 0.4f, 1))},
                    {"children", json::array({text("Title", "Stored tracks", 20, colour(1, 1, 1), 1), list})}};
     stored["children"][0]["components"][0] = rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, -4), xy(0, 30));
     ui.push_back(stored);
-    json ctrl = {{"type", "OvTrainGameController"},
-                 {"cameraSettings", ref("/GridCamera")},
-                 {"baseStationController", ref("/StationPanelGrid")},
-                 {"carPrefab", res("RailFramework/Car")},
-                 {"trainPrefab", res("RailFramework/trainLocomotor")},
-                 {"vagonPrefab", res("RailFramework/trainVagon")},
-                 {"MainCameraTrainPrefab", res("RailFramework/TrainCamera")},
-                 {"CompleteRealBaseTrack", res("RailFramework/CompleteRealBaseTrack")},
-                 {"defaultCurrentSelectedTrackPartImage", ref("/EditorCanvas/PanelTrackPartChoice/part_railStraight_0")},
-                 {"defaultSpriteOnTrackContainer", res("RailAndRoadImages/basePlaneBordered")},
-                 {"updateStationPanel", true}};
-    objects.push_back({{"name", "EditorCanvas"}, {"tag", "GameController"},
-                       {"components", json::array({canvas(), ctrl, screenshots()})}, {"children", ui}});
+    json ctrl = {
+        {"type", "OvTrainGameController"},
+        {"cameraSettings", ref("/GridCamera")},
+        {"baseStationController", ref("/StationPanelGrid")},
+        {"carPrefab", res("RailFramework/Car")},
+        {"trainPrefab", res("RailFramework/trainLocomotor")},
+        {"vagonPrefab", res("RailFramework/trainVagon")},
+        {"MainCameraTrainPrefab", res("RailFramework/TrainCamera")},
+        {"CompleteRealBaseTrack", res("RailFramework/CompleteRealBaseTrack")},
+        {"defaultCurrentSelectedTrackPartImage", ref("/EditorCanvas/PanelTrackPartChoice/part_railStraight_0")},
+        {"defaultSpriteOnTrackContainer", res("RailAndRoadImages/basePlaneBordered")},
+        {"updateStationPanel", true}};
+    objects.push_back({{"name", "EditorCanvas"},
+                       {"tag", "GameController"},
+                       {"components", json::array({canvas(), ctrl, screenshots()})},
+                       {"children", ui}});
 
     // Tools outside the controller's panels: camera sliders and the draggable part images.
     auto slider = [](const std::string& name, const std::string& label, float y, float mn, float mx, float v) {
         json trig = {{"type", "EventTrigger"},
-                     {"onPointerEnter", json::array({{{"target", ref("/EditorCanvas")}, {"component", "OvTrainGameController"},
+                     {"onPointerEnter", json::array({{{"target", ref("/EditorCanvas")},
+                                                      {"component", "OvTrainGameController"},
                                                       {"method", "OnSliderCameraZoomSliderPointerEnter"}}})},
-                     {"onPointerExit", json::array({{{"target", ref("/EditorCanvas")}, {"component", "OvTrainGameController"},
+                     {"onPointerExit", json::array({{{"target", ref("/EditorCanvas")},
+                                                     {"component", "OvTrainGameController"},
                                                      {"method", "OnSliderCameraZoomSliderPointerExit"}}})}};
-        json s = {{"type", "Slider"}, {"minValue", mn}, {"maxValue", mx}, {"value", v},
+        json s = {{"type", "Slider"},
+                  {"minValue", mn},
+                  {"maxValue", mx},
+                  {"value", v},
                   {"handleRect", cref("/EditorTools/PanelSettingsCamera/" + name + "/Handle", "RectTransform")},
-                  {"onValueChanged", json::array({{{"target", ref("/EditorCanvas")}, {"component", "OvTrainGameController"},
-                                                   {"method", "SliderCameraZoom"},
-                                                   {"argument", cref("/EditorTools/PanelSettingsCamera/" + name, "Slider")}}})}};
-        return json{{"name", name},
-                    {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, y), xy(-30, 26)),
-                                                {{"type", "Image"}, {"color", colour(0.8f, 0.85f, 0.9f)}}, s, trig})},
-                    {"children", json::array({{{"name", "Handle"},
-                                               {"components", json::array({rect(xy(0, 0), xy(0, 1), xy(0.5f, 0.5f), xy(0, 0), xy(20, 6)),
-                                                                           {{"type", "Image"}, {"color", colour(0.2f, 0.4f, 0.8f)}}})}},
-                                              {{"name", "Caption"},
-                                               {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0, 0), xy(0, 2), xy(0, 22)),
-                                                                           {{"type", "Text"}, {"text", label}, {"fontSize", 15},
-                                                                            {"color", colour(1, 1, 1)}, {"raycastTarget", false}}})}}})}};
+                  {"onValueChanged",
+                   json::array({{{"target", ref("/EditorCanvas")},
+                                 {"component", "OvTrainGameController"},
+                                 {"method", "SliderCameraZoom"},
+                                 {"argument", cref("/EditorTools/PanelSettingsCamera/" + name, "Slider")}}})}};
+        return json{
+            {"name", name},
+            {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, y), xy(-30, 26)),
+                                        {{"type", "Image"}, {"color", colour(0.8f, 0.85f, 0.9f)}},
+                                        s,
+                                        trig})},
+            {"children",
+             json::array({{{"name", "Handle"},
+                           {"components", json::array({rect(xy(0, 0), xy(0, 1), xy(0.5f, 0.5f), xy(0, 0), xy(20, 6)),
+                                                       {{"type", "Image"}, {"color", colour(0.2f, 0.4f, 0.8f)}}})}},
+                          {{"name", "Caption"},
+                           {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0, 0), xy(0, 2), xy(0, 22)),
+                                                       {{"type", "Text"},
+                                                        {"text", label},
+                                                        {"fontSize", 15},
+                                                        {"color", colour(1, 1, 1)},
+                                                        {"raycastTarget", false}}})}}})}};
     };
     json settings = {{"name", "PanelSettingsCamera"},
-                     {"components", panelComponents(rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(10, -400), xy(320, 210)), 10, 10, 10, -400, false,
-                                                    colour(0.18f, 0.22f, 0.3f, 0.92f))},
+                     {"components", panelComponents(rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(10, -400), xy(320, 210)), 10,
+                                                    10, 10, -400, false, colour(0.18f, 0.22f, 0.3f, 0.92f))},
                      {"children", json::array({slider("SliderCameraZoom", "Zoom", -40, 15, 60, 29.5f),
                                                slider("SliderCameraZoomMoveDX", "Left / right", -100, 0, 80, 48.7f),
-                                               slider("SliderCameraZoomMoveUPDOWN", "Up / down", -160, kGridY - 60, kGridY + 10,
-                                                      kGridY - 20.8f)})}};
+                                               slider("SliderCameraZoomMoveUPDOWN", "Up / down", -160, kGridY - 60,
+                                                      kGridY + 10, kGridY - 20.8f)})}};
     json dragKids = json::array();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const float px = 10 + float(i % 7) * 54, py = -10 - float(i / 7) * 54;
-        dragKids.push_back({{"name", parts[i].name},
-                            {"components", json::array({rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(px, py), xy(48, 48)),
-                                                        {{"type", "CanvasGroup"}},
-                                                        {{"type", "Image"}, {"sprite", res(std::string("RailAndRoadImages/") + parts[i].name)}},
-                                                        {{"type", "OvDragHandler"}}})}});
+        dragKids.push_back(
+            {{"name", parts[i].name},
+             {"components",
+              json::array({rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(px, py), xy(48, 48)),
+                           {{"type", "CanvasGroup"}},
+                           {{"type", "Image"}, {"sprite", res(std::string("RailAndRoadImages/") + parts[i].name)}},
+                           {{"type", "OvDragHandler"}}})}});
     }
     json trash = text("trashArea", "trash", 18, colour(1, 1, 1));
     trash["components"] = json::array({rect(xy(1, 0), xy(1, 0), xy(1, 0), xy(-10, 10), xy(90, 40)),
@@ -544,11 +611,15 @@ json editorScene() {
                      {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
                      {"children", dragKids}};
     json drag = {{"name", "PanelDragParts"},
-                 {"components", panelComponents(rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(340, -400), xy(400, 230)), 340, 10, 340, -400, false,
-                                                colour(0.18f, 0.22f, 0.3f, 0.92f))},
+                 {"components", panelComponents(rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(340, -400), xy(400, 230)), 340,
+                                                10, 340, -400, false, colour(0.18f, 0.22f, 0.3f, 0.92f))},
                  {"children", json::array({dragList, trash})}};
-    objects.push_back({{"name", "EditorTools"}, {"components", json::array({canvas(1)})}, {"children", json::array({settings, drag})}});
-    return {{"//", "Generated by tools/make_editor_content; do not edit."}, {"scene", "createTrackScenePlayMode"}, {"objects", objects}};
+    objects.push_back({{"name", "EditorTools"},
+                       {"components", json::array({canvas(1)})},
+                       {"children", json::array({settings, drag})}});
+    return {{"//", "Generated by tools/make_editor_content; do not edit."},
+            {"scene", "createTrackScenePlayMode"},
+            {"objects", objects}};
 }
 
 json menuScene() {
@@ -556,28 +627,36 @@ json menuScene() {
     json title = text("Title", "Rail framework", 44, colour(1, 1, 1));
     title["components"][0] = rect(xy(0.5f, 1), xy(0.5f, 1), xy(0.5f, 1), xy(0, -40), xy(800, 70));
     kids.push_back(title);
-    const std::pair<const char*, const char*> items[] = {
-        {"ButtonCreatePlayMode", "Track editor"},
-        {"ButtonPlayGameChooseTheTrack", "Choose a track and play"},
-        {"ButtonPlayGameManualSetTheTrack ", "Play the demo track"},
-        {"ButtonViewCreateTrackEditor", "Show the editor"}};
+    const std::pair<const char*, const char*> items[] = {{"ButtonCreatePlayMode", "Track editor"},
+                                                         {"ButtonPlayGameChooseTheTrack", "Choose a track and play"},
+                                                         {"ButtonPlayGameManualSetTheTrack ", "Play the demo track"},
+                                                         {"ButtonViewCreateTrackEditor", "Show the editor"}};
     for (std::size_t i = 0; i < std::size(items); ++i)
         kids.push_back(button(items[i].first, items[i].second,
-                              rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(80, -170 - float(i) * 90), xy(420, 70)), "gotButtonClick",
-                              "/MenuCanvas"));
+                              rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(80, -170 - float(i) * 90), xy(420, 70)),
+                              "gotButtonClick", "/MenuCanvas"));
     kids.push_back({{"name", "TrackEditorImage"},
                     {"active", false},
                     {"components", json::array({rect(xy(1, 0.5f), xy(1, 0.5f), xy(1, 0.5f), xy(-60, -30), xy(560, 400)),
                                                 {{"type", "Image"}, {"sprite", res("Editor/editorPicture")}}})}});
     json objects = json::array();
-    objects.push_back({{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", vec({0, 1, -10})},
-                       {"components", json::array({{{"type", "Camera"}, {"clearFlags", 1}, {"backgroundColor", colour(0.2f, 0.32f, 0.45f)}},
-                                                   {{"type", "AudioListener"}}})}});
-    objects.push_back({{"name", "MenuCanvas"}, {"tag", "GameController"},
-                       {"components", json::array({canvas(), {{"type", "MainMenuController"}, {"trackEditorImage", ref("/MenuCanvas/TrackEditorImage")}},
-                                                   screenshots(), {{"type", "OstrelUtil"}}})},
+    objects.push_back(
+        {{"name", "Main Camera"},
+         {"tag", "MainCamera"},
+         {"position", vec({0, 1, -10})},
+         {"components",
+          json::array({{{"type", "Camera"}, {"clearFlags", 1}, {"backgroundColor", colour(0.2f, 0.32f, 0.45f)}},
+                       {{"type", "AudioListener"}}})}});
+    objects.push_back({{"name", "MenuCanvas"},
+                       {"tag", "GameController"},
+                       {"components", json::array({canvas(),
+                                                   {{"type", "MainMenuController"},
+                                                    {"trackEditorImage", ref("/MenuCanvas/TrackEditorImage")}},
+                                                   screenshots(),
+                                                   {{"type", "OstrelUtil"}}})},
                        {"children", kids}});
-    return {{"//", "Generated by tools/make_editor_content; do not edit."}, {"scene", "MainMenu"}, {"objects", objects}};
+    return {
+        {"//", "Generated by tools/make_editor_content; do not edit."}, {"scene", "MainMenu"}, {"objects", objects}};
 }
 
 // The built-in tracks: cells by (column, row) and part.
@@ -598,7 +677,8 @@ struct BuiltIn {
 };
 
 std::vector<BuiltIn> builtInTracks() {
-    std::vector<Cell> oval = {{2, 2, "railCurve_0"}, {11, 2, "railCurve_1"}, {11, 7, "railCurve_2"}, {2, 7, "railCurve_3"}};
+    std::vector<Cell> oval = {
+        {2, 2, "railCurve_0"}, {11, 2, "railCurve_1"}, {11, 7, "railCurve_2"}, {2, 7, "railCurve_3"}};
     for (int c = 3; c <= 10; ++c) oval.push_back({c, 2, "railStraight_1"});
     for (int c = 3; c <= 10; ++c) oval.push_back({c, 7, c == 6 ? "railStation_1" : "railStraight_1"});
     oval.push_back({2, 3, "railCrossing_0"});
@@ -608,18 +688,17 @@ std::vector<BuiltIn> builtInTracks() {
     for (int r = 3; r <= 6; ++r) oval.push_back({11, r, "railStraight_0"});
     oval.push_back({6, 6, "road_car"});
 
-    std::vector<Cell> eight = {{4, 5, "railSwich_1"}, {9, 5, "railSwich_3"},
-                               {3, 5, "railStraight_1"}, {2, 5, "railStraight_1"}, {1, 5, "railCurve_3"},
-                               {1, 4, "railStraight_0"}, {1, 3, "rail_train@2@N"}, {1, 2, "railCurve_0"},
-                               {2, 2, "railStraight_1"}, {3, 2, "railStraight_1"}, {4, 2, "railCurve_1"},
-                               {4, 3, "railStraight_0"}, {4, 4, "railStraight_0"},
-                               {5, 5, "railStraight_1"}, {6, 5, "railStation_1"}, {7, 5, "railStraight_1"}, {8, 5, "railStraight_1"},
-                               {10, 5, "railStraight_1"}, {11, 5, "railStraight_1"}, {12, 5, "railCurve_1"},
-                               {12, 6, "railCrossing_0"}, {12, 7, "railStraight_0"}, {12, 8, "railCurve_2"},
-                               {11, 8, "railStraight_1"}, {10, 8, "railStraight_1"}, {9, 8, "railCurve_3"},
-                               {9, 7, "railStraight_0"}, {9, 6, "railStraight_0"}, {6, 7, "road_car"}};
+    std::vector<Cell> eight = {
+        {4, 5, "railSwich_1"},     {9, 5, "railSwich_3"},     {3, 5, "railStraight_1"},  {2, 5, "railStraight_1"},
+        {1, 5, "railCurve_3"},     {1, 4, "railStraight_0"},  {1, 3, "rail_train@2@N"},  {1, 2, "railCurve_0"},
+        {2, 2, "railStraight_1"},  {3, 2, "railStraight_1"},  {4, 2, "railCurve_1"},     {4, 3, "railStraight_0"},
+        {4, 4, "railStraight_0"},  {5, 5, "railStraight_1"},  {6, 5, "railStation_1"},   {7, 5, "railStraight_1"},
+        {8, 5, "railStraight_1"},  {10, 5, "railStraight_1"}, {11, 5, "railStraight_1"}, {12, 5, "railCurve_1"},
+        {12, 6, "railCrossing_0"}, {12, 7, "railStraight_0"}, {12, 8, "railCurve_2"},    {11, 8, "railStraight_1"},
+        {10, 8, "railStraight_1"}, {9, 8, "railCurve_3"},     {9, 7, "railStraight_0"},  {9, 6, "railStraight_0"},
+        {6, 7, "road_car"}};
 
-    std::vector<Cell> shuttle = {{6, 1, "railEnd_0"}, {6, 2, "railStation_0"}, {6, 3, "railStraight_0"},
+    std::vector<Cell> shuttle = {{6, 1, "railEnd_0"},      {6, 2, "railStation_0"},  {6, 3, "railStraight_0"},
                                  {6, 4, "railCrossing_0"}, {6, 5, "railStraight_0"}, {6, 6, "railStation_0"},
                                  {6, 7, "rail_train@3@N"}, {6, 8, "railStraight_0"}, {6, 9, "railEnd_1"},
                                  {8, 8, "road_car"}};
@@ -634,15 +713,18 @@ json tracksContainer() {
         engine::encodePng(pic.width, pic.height, pic.rgba, png);
         list.push_back({{"TracksData", t.lines}, {"trackname", t.name}, {"bytes", png}});
     }
-    return {{"name", "TracksContainer"},
-            {"components", json::array({{{"type", "OvTracksContainerScriptable"}, {"tracksDataList", list}, {"activeTrackToPlay", 0}}})}};
+    return {
+        {"name", "TracksContainer"},
+        {"components",
+         json::array({{{"type", "OvTracksContainerScriptable"}, {"tracksDataList", list}, {"activeTrackToPlay", 0}}})}};
 }
 
 json runButtons(const std::string& controller) {
     json kids = json::array();
     float x = 10;
     auto add = [&](const std::string& name, const std::string& label, float w, const std::string& method) {
-        kids.push_back(button(name, label, rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(x, 10), xy(w, 54)), method, controller));
+        kids.push_back(
+            button(name, label, rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(x, 10), xy(w, 54)), method, controller));
         x += w + 8;
     };
     add("ButtonMainmenu", "Menu", 90, "gotButtonClick");
@@ -679,16 +761,24 @@ json fixedDemoScene() {
     objects.push_back(tracksContainer());
     json ctrl = demoController("DemoGameController", "RailFramework/CompleteRealBaseTrack130");
     ctrl["trackIdxToUseInGame"] = 0;
-    objects.push_back({{"name", "GameController"}, {"tag", "GameController"},
-                       {"components", json::array({canvas(), ctrl, screenshots()})}, {"children", runButtons("/GameController")}});
-    return {{"//", "Generated by tools/make_editor_content; do not edit."}, {"scene", "CreateGameUsingCreatedTrack"}, {"objects", objects}};
+    objects.push_back({{"name", "GameController"},
+                       {"tag", "GameController"},
+                       {"components", json::array({canvas(), ctrl, screenshots()})},
+                       {"children", runButtons("/GameController")}});
+    return {{"//", "Generated by tools/make_editor_content; do not edit."},
+            {"scene", "CreateGameUsingCreatedTrack"},
+            {"objects", objects}};
 }
 
 json choiceDemoScene() {
     json objects = json::array();
     objects.push_back(sun());
-    objects.push_back({{"name", "ChoiceCamera"}, {"tag", "MainCamera"}, {"position", vec({0, 1, -10})},
-                       {"components", json::array({{{"type", "Camera"}, {"clearFlags", 1}, {"depth", -1},
+    objects.push_back({{"name", "ChoiceCamera"},
+                       {"tag", "MainCamera"},
+                       {"position", vec({0, 1, -10})},
+                       {"components", json::array({{{"type", "Camera"},
+                                                    {"clearFlags", 1},
+                                                    {"depth", -1},
                                                     {"backgroundColor", colour(0.2f, 0.32f, 0.45f)}}})}});
     objects.push_back(panelCamera());
     json grid = gridCells(railgrid::kCells);
@@ -702,25 +792,42 @@ json choiceDemoScene() {
     ctrl["GameCanvas"] = ref("/GameController/GameCanvas");
     json title = text("Title", "Choose a track", 40, colour(1, 1, 1));
     title["components"][0] = rect(xy(0.5f, 1), xy(0.5f, 1), xy(0.5f, 1), xy(0, -20), xy(800, 60));
-    json list = {{"name", "ScrollViewCreatedDataView"},
-                 {"components", json::array({rect(xy(0.5f, 0), xy(0.5f, 1), xy(0.5f, 0.5f), xy(0, -10), xy(660, -190)),
-                                             {{"type", "Image"}, {"color", colour(0, 0, 0, 0.2f)}},
-                                             {{"type", "ScrollRect"}, {"horizontal", false},
-                                              {"content", cref("/GameController/CanvasTrackChoice/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot", "RectTransform")},
-                                              {"viewport", cref("/GameController/CanvasTrackChoice/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
-                 {"children", json::array({{{"name", "Viewport"},
-                                            {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
-                                            {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
-                                                                       {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, 0), xy(0, 100))})}}})}}})}};
+    json list = {
+        {"name", "ScrollViewCreatedDataView"},
+        {"components",
+         json::array(
+             {rect(xy(0.5f, 0), xy(0.5f, 1), xy(0.5f, 0.5f), xy(0, -10), xy(660, -190)),
+              {{"type", "Image"}, {"color", colour(0, 0, 0, 0.2f)}},
+              {{"type", "ScrollRect"},
+               {"horizontal", false},
+               {"content",
+                cref("/GameController/CanvasTrackChoice/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot",
+                     "RectTransform")},
+               {"viewport",
+                cref("/GameController/CanvasTrackChoice/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
+        {"children",
+         json::array({{{"name", "Viewport"},
+                       {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
+                       {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
+                                                  {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1),
+                                                                                   xy(0, 0), xy(0, 100))})}}})}}})}};
     json choice = {{"name", "CanvasTrackChoice"},
                    {"components", json::array({canvas()})},
                    {"children", json::array({title, list,
-                                             button("ButtonMainmenu", "Menu", rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(10, 10), xy(90, 54)),
+                                             button("ButtonMainmenu", "Menu",
+                                                    rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(10, 10), xy(90, 54)),
                                                     "gotButtonClick", "/GameController")})}};
-    json game = {{"name", "GameCanvas"}, {"active", false}, {"components", json::array({canvas()})}, {"children", runButtons("/GameController")}};
-    objects.push_back({{"name", "GameController"}, {"tag", "GameController"},
-                       {"components", json::array({ctrl, screenshots()})}, {"children", json::array({choice, game})}});
-    return {{"//", "Generated by tools/make_editor_content; do not edit."}, {"scene", "CreateGameUsingCreatedTrackAndChoice"}, {"objects", objects}};
+    json game = {{"name", "GameCanvas"},
+                 {"active", false},
+                 {"components", json::array({canvas()})},
+                 {"children", runButtons("/GameController")}};
+    objects.push_back({{"name", "GameController"},
+                       {"tag", "GameController"},
+                       {"components", json::array({ctrl, screenshots()})},
+                       {"children", json::array({choice, game})}});
+    return {{"//", "Generated by tools/make_editor_content; do not edit."},
+            {"scene", "CreateGameUsingCreatedTrackAndChoice"},
+            {"objects", objects}};
 }
 
 bool write(const fs::path& file, const json& j) {

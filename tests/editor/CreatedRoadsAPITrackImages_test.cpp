@@ -47,20 +47,23 @@ protected:
 };
 
 TEST_F(TrackImagesTest, GridModePutsThePartsPictureOnEachSlot) {
-    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", images, "slot", false, ' ', false, TrackType::RailAndRoad);
+    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", images, "slot", false, ' ', false,
+                                               TrackType::RailAndRoad);
     EXPECT_EQ(spriteOf("/slot(1)"), "RailAndRoadImages/railCurve_0");
     EXPECT_EQ(spriteOf("/slot(2)"), "RailAndRoadImages/railCurve_0");
     EXPECT_FALSE(w.component<Ostrel::Ferrawick::OvOnCreateBaseController>("/slot(1)")->isEmpty);
     EXPECT_EQ(w.find("/slot(1)")->localScale(), (engine::Vec3{1, 1, 1}));
     // A city road's slots take the sprite named like the part, doubled, with a smaller box.
-    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", images, "slot", false, ' ', false, TrackType::SimpleCityRoad);
+    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", images, "slot", false, ' ', false,
+                                               TrackType::SimpleCityRoad);
     EXPECT_EQ(w.find("/slot(1)")->localScale(), (engine::Vec3{2, 2, 2}));
     EXPECT_EQ(w.component<engine::BoxCollider2D>("/slot(1)")->size, (engine::Vec2{2.56f, 2.56f}));
     EXPECT_EQ(spriteOf("/slot(1)"), "railCurve_0");
 }
 
 TEST_F(TrackImagesTest, SlotModeCopiesTheFirstMatchingImageIntoTheSlot) {
-    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", images, "slot", true, ' ', true, TrackType::RailAndRoad);
+    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", images, "slot", true, ' ', true,
+                                               TrackType::RailAndRoad);
     GameObject* copy = w.find("/slot(1)/propImage(1)");
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->getComponent<Ostrel::Ferrawick::OvDragHandler>()->renewImage);
@@ -70,16 +73,18 @@ TEST_F(TrackImagesTest, SlotModeCopiesTheFirstMatchingImageIntoTheSlot) {
 
 TEST_F(TrackImagesTest, TheSpriteFormSetsPicturesButNotTheFlag) {
     auto sprite = w.world().resources().get<engine::Sprite>("RailAndRoadImages/railCurve_0");
-    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", std::vector<engine::SpriteRef>{sprite}, "slot", false,
-                                               ' ', false, TrackType::RailAndRoad);
+    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_slots", std::vector<engine::SpriteRef>{sprite}, "slot",
+                                               false, ' ', false, TrackType::RailAndRoad);
     EXPECT_EQ(spriteOf("/slot(2)"), "RailAndRoadImages/railCurve_0");
     EXPECT_TRUE(w.component<Ostrel::Ferrawick::OvOnCreateBaseController>("/slot(2)")->isEmpty);
     EXPECT_EQ(w.component<engine::BoxCollider2D>("/slot(1)")->size, (engine::Vec2{5.12f, 5.12f}));
     // A missing file is reported and changes nothing.
     engine::logbuf::drain();
-    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_none", images, "slot", false, ' ', false, TrackType::RailAndRoad);
+    CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_none", images, "slot", false, ' ', false,
+                                               TrackType::RailAndRoad);
     bool reported = false;
-    for (const auto& l : engine::logbuf::drain()) reported = reported || l.find("RailAndRoad_none") != std::string::npos;
+    for (const auto& l : engine::logbuf::drain())
+        reported = reported || l.find("RailAndRoad_none") != std::string::npos;
     EXPECT_TRUE(reported);
 }
 

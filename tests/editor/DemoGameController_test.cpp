@@ -39,14 +39,18 @@ std::string pngBytes() {
 std::string scene(const std::string& type, const std::string& entries, const std::string& extra = "") {
     return R"({"scene": "Demo", "objects": [
       {"name": "Panel", "active": false},
-      {"name": "Grid", "children": [)" + cells(4) + R"(]},
-      {"name": "Tracks", "components": [{"type": "OvTracksContainerScriptable", "tracksDataList": [)" + entries + R"(]}]},
-      {"name": "GameController", "tag": "GameController", "components": [{"type": ")" + type + R"(",
+      {"name": "Grid", "children": [)" +
+           cells(4) + R"(]},
+      {"name": "Tracks", "components": [{"type": "OvTracksContainerScriptable", "tracksDataList": [)" +
+           entries + R"(]}]},
+      {"name": "GameController", "tag": "GameController", "components": [{"type": ")" +
+           type + R"(",
         "tracksDataContainer": {"ref": "/Tracks", "component": "OvTracksContainerScriptable"},
         "carPrefab": {"resource": "RailFramework/Car"}, "trainPrefab": {"resource": "RailFramework/trainLocomotor"},
         "vagonPrefab": {"resource": "RailFramework/trainVagon"}, "MainCameraTrainPrefab": {"resource": "RailFramework/TrainCamera"},
         "CompleteRealBaseTrack": {"resource": "RailFramework/CompleteRealBaseTrack"},
-        "CameraStationPanel": {"ref": "/Panel"}, "baseStationController": {"ref": "/Grid"})" + extra + R"(}],
+        "CameraStationPanel": {"ref": "/Panel"}, "baseStationController": {"ref": "/Grid"})" +
+           extra + R"(}],
        "children": [{"name": "ContentCreatedassetDataRoot", "components": [{"type": "RectTransform"}]},
                     {"name": "Choice"}, {"name": "Game", "active": false}]}]})";
 }
@@ -63,7 +67,8 @@ protected:
 };
 
 TEST_F(DemoTest, TheFixedModeBuildsItsTrackAtOnceAndSkipsLinesWithoutACell) {
-    const std::string lines = R"j("base(1)#rail_train@1@N", "base(2)#railSwich_3", "base(9)#railStraight_0", "base(3)#nothing")j";
+    const std::string lines =
+        R"j("base(1)#rail_train@1@N", "base(2)#railSwich_3", "base(9)#railStraight_0", "base(3)#nothing")j";
     ASSERT_TRUE(w.loadJson(scene("DemoGameController", entry("a", "", "") + "," + entry("b", lines, ""),
                                  R"(, "trackIdxToUseInGame": 1, "removeTilesBasement": true)")));
     w.frames(2);

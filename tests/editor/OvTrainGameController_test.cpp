@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -133,7 +133,8 @@ TEST_F(EditorTest, CleanTrackEmptiesEveryCellAndPlayThenFindsNothing) {
     button("ButtonCleanTrack");
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(empty(i)) << i;
     button("ButtonCreateTrack");
-    EXPECT_EQ(w.component<engine::Text>("/Editor/TextMessageOnGameSettings")->text, "Can Not Play, No Train Or Car Found!");
+    EXPECT_EQ(w.component<engine::Text>("/Editor/TextMessageOnGameSettings")->text,
+              "Can Not Play, No Train Or Car Found!");
     EXPECT_EQ(ctrl->railGameMode, OvTrainGameController::RailGameMode::Setting);
     // Nothing was built and the cells keep their colour.
     EXPECT_EQ(cell(0)->getComponent<engine::SpriteRenderer>()->color, engine::Color::white());
@@ -173,7 +174,8 @@ TEST_F(EditorTest, SavingAnEmptyGridWritesAnEmptyFileAndUnusableNamesChangeNothi
     place("railStraight_1", 0);
     ctrl->saveTrack("!!! ___", CreatedRoadsAPI::TrackTypeAPI::RailAndRoad); // nothing left after cleaning
     ctrl->saveTrack(std::string(300, 'a'), CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
-    EXPECT_EQ(w.component<engine::Text>("/Editor/TextMessageOnGameSettings")->text, "Can Not Save, The Name Is Too Long!");
+    EXPECT_EQ(w.component<engine::Text>("/Editor/TextMessageOnGameSettings")->text,
+              "Can Not Save, The Name Is Too Long!");
     EXPECT_EQ(CommonStaticData::getAllDirFiles(), before);
     EXPECT_EQ(part(0), "railStraight_1"); // no reload: the layout is kept
 }
@@ -202,8 +204,8 @@ TEST_F(EditorTest, ListShowsStoredTracksInFolderOrderWithThumbnails) {
 }
 
 TEST_F(EditorTest, LoadingKeepsOtherCellsAndSkipsDamagedLinesWithOneLogLineEach) {
-    CommonStaticData::saveStringList({"base(1)#railStraight_1", "garbage", "base(#railSwich_1", "base(99)#railStraight_1",
-                                      "base(2)#noSuchPart", "base(3)#railSwich_1"},
+    CommonStaticData::saveStringList({"base(1)#railStraight_1", "garbage", "base(#railSwich_1",
+                                      "base(99)#railStraight_1", "base(2)#noSuchPart", "base(3)#railSwich_1"},
                                      "RailAndRoad_damaged");
     place("road_car", 5);
     engine::logbuf::drain();

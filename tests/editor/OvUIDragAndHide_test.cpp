@@ -108,12 +108,14 @@ TEST_F(PanelTest, AnAnimatedSettingsPanelTellsTheControllerAndShowsItsPose) {
     EXPECT_EQ(w.component<engine::Animator>("/Canvas/PanelSettingsCam")->state, "PanelSettingsCarRaceOpen");
     EXPECT_FALSE(fwd->enabledCall);
     w.frames(1);
-    EXPECT_EQ(w.component<engine::RectTransform>("/Canvas/PanelSettingsCam")->anchoredPosition(), (engine::Vec2{10, 10}));
+    EXPECT_EQ(w.component<engine::RectTransform>("/Canvas/PanelSettingsCam")->anchoredPosition(),
+              (engine::Vec2{10, 10}));
     s->gotButtonControllerF(true);
     EXPECT_FALSE(s->isOpen);
     EXPECT_TRUE(fwd->enabledCall);
     w.frames(1);
-    EXPECT_EQ(w.component<engine::RectTransform>("/Canvas/PanelSettingsCam")->anchoredPosition(), (engine::Vec2{10, -400}));
+    EXPECT_EQ(w.component<engine::RectTransform>("/Canvas/PanelSettingsCam")->anchoredPosition(),
+              (engine::Vec2{10, -400}));
     s->gotButtonControllerF(false); // closed already, or not forced: nothing
     EXPECT_FALSE(s->isOpen);
 }
@@ -182,7 +184,8 @@ TEST(FrameworkWidgets, DroppedImagesGoToTheTrashOrIntoASlot) {
 TEST(FrameworkWidgets, ScreenshotNamesCountUpPerReleaseOfJ) {
     engine::logbuf::setEcho(false);
     TestWorld w;
-    ASSERT_TRUE(w.loadJson(R"({"scene": "MainMenu", "objects": [{"name": "Shots", "components": [{"type": "OvGetScreenShoot"}]}]})"));
+    ASSERT_TRUE(w.loadJson(
+        R"({"scene": "MainMenu", "objects": [{"name": "Shots", "components": [{"type": "OvGetScreenShoot"}]}]})"));
     w.frames(1);
     auto* shots = w.component<OvGetScreenShoot>("/Shots");
     EXPECT_EQ(shots->nextFileName(), "_Screenshot_1280_720__MainMenu_0.png");

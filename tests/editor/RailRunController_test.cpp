@@ -44,7 +44,9 @@ protected:
         w.run(2.1);
         ASSERT_EQ(ctrl->railGameMode, OvTrainGameController::RailGameMode::Running);
     }
-    engine::SpriteRenderer* marker(int i) { return cell(i)->find("New Sprite")->getComponent<engine::SpriteRenderer>(); }
+    engine::SpriteRenderer* marker(int i) {
+        return cell(i)->find("New Sprite")->getComponent<engine::SpriteRenderer>();
+    }
     float angleOf(GameObject* arrow) { return arrow->localEulerAngles().z; }
 
     TestWorld w{"editor/editor.json"};
@@ -136,9 +138,10 @@ TEST_F(RunModeTest, SpeedButtonsStepByFiveBetweenZeroAndFiftyFive) {
         float to;
         bool soundOn;
     };
-    const Step steps[] = {{0, "TrainSpeedUp", 5, false}, {5, "TrainSpeedUp", 10, true},  {50, "TrainSpeedUp", 55, true},
-                          {55, "TrainSpeedUp", 55, true}, {10, "TrainSpeedDown", 5, true}, {5, "TrainSpeedDown", 0, false},
-                          {0, "TrainSpeedDown", 0, false}, {4, "TrainSpeedUp", 9, true},   {4, "TrainSpeedDown", 0, false}};
+    const Step steps[] = {
+        {0, "TrainSpeedUp", 5, false},   {5, "TrainSpeedUp", 10, true},   {50, "TrainSpeedUp", 55, true},
+        {55, "TrainSpeedUp", 55, true},  {10, "TrainSpeedDown", 5, true}, {5, "TrainSpeedDown", 0, false},
+        {0, "TrainSpeedDown", 0, false}, {4, "TrainSpeedUp", 9, true},    {4, "TrainSpeedDown", 0, false}};
     for (const Step& s : steps) {
         walker->speed = s.from;
         // The running sound starts as it was after the previous press of the same button.
@@ -155,10 +158,10 @@ TEST_F(RunModeTest, SwitchArrowsFollowTheTableAtEverySetting) {
         SwitchState state;
         float z; // the arrow's turn about z, degrees in [0, 360)
     };
-    const Row rows[] = {{"railSwich_0", SwitchState::GoTurn, 90},   {"railSwich_0", SwitchState::GoAhead, 180},
-                        {"railSwich_1", SwitchState::GoTurn, 0},    {"railSwich_1", SwitchState::GoAhead, 90},
-                        {"railSwich_2", SwitchState::GoTurn, 270},  {"railSwich_2", SwitchState::GoAhead, 0},
-                        {"railSwich_3", SwitchState::GoTurn, 180},  {"railSwich_3", SwitchState::GoAhead, 270}};
+    const Row rows[] = {{"railSwich_0", SwitchState::GoTurn, 90},  {"railSwich_0", SwitchState::GoAhead, 180},
+                        {"railSwich_1", SwitchState::GoTurn, 0},   {"railSwich_1", SwitchState::GoAhead, 90},
+                        {"railSwich_2", SwitchState::GoTurn, 270}, {"railSwich_2", SwitchState::GoAhead, 0},
+                        {"railSwich_3", SwitchState::GoTurn, 180}, {"railSwich_3", SwitchState::GoAhead, 270}};
     GameObject* block = w.world().createObject("railBlock_1");
     GameObject* arrow = cell(1)->find("New Sprite (1)");
     for (const Row& r : rows) {

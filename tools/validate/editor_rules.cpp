@@ -63,14 +63,16 @@ void editorParts(engine::World& world, const std::filesystem::path&, const valid
                                       ", not on the midpoint of a cell edge");
         }
         if (part.kind == RailPart::Kind::Switch) {
-            if (!block->getComponentInChildren<OvRotateRailSwitch>(true)) report(where, "a switch without OvRotateRailSwitch");
+            if (!block->getComponentInChildren<OvRotateRailSwitch>(true))
+                report(where, "a switch without OvRotateRailSwitch");
             if (!block->getComponentInChildren<engine::Button>(true)) report(where, "a switch without its button");
             if (paths.size() != 2) report(where, "a switch needs two paths");
         }
         if (part.kind == RailPart::Kind::TrainStart)
             for (const char* child : {"trainLocomotorPos", "trainVagon_0", "trainVagon_1", "trainVagon_2"})
                 if (!block->find(child)) report(where, std::string("a train start without the child ") + child);
-        if (part.kind == RailPart::Kind::CarStart && !block->find("Car")) report(where, "a car start without the child Car");
+        if (part.kind == RailPart::Kind::CarStart && !block->find("Car"))
+            report(where, "a car start without the child Car");
         world.destroyImmediate(block);
     }
 }
