@@ -75,7 +75,7 @@ class Player:
         q = ["get %s position" % self.loco, "get %s SplineWalker.speed" % self.loco, "time",
              "get /HUD/Dialogs/ObjectiveDialog active", "get /HUD/Doors/OpenDoorButton active",
              "get /HUD/Doors/PickupDoorButton active", "find DepartButton", "get /HUD/TrainControls active",
-             "get /HUD/Prompts/TurnRightTutorial active", "get /HUD/Prompts/BrakeTutorial Animator.enabled",
+             "get /HUD/Prompts/TurnRightTutorial active", "get /HUD/TrainControls/BrakeTutorial Animator.enabled",
              "get /HUD/Dialogs/CompleteDialog active", "get /HUD/Dialogs/FailDialog active",
              "get /HUD/Dialogs/RatePrompt active", "get /GamePlay TimeScript.TimerVal"]
         with tempfile.TemporaryDirectory() as tmp:

@@ -86,7 +86,7 @@ class Hud:
         self.score_text = ROOT + "/Info/ScoreText"
         self.mileage_text = ROOT + "/Info/MileageText"
         self.timer_text = ROOT + "/Info/TimerText"
-        self.brake_prompt = ROOT + "/Prompts/BrakeTutorial"
+        self.brake_prompt = ROOT + "/TrainControls/BrakeTutorial"
         self.turn_right_hint = ROOT + "/Prompts/TurnRightHint"
         self.door_button = ROOT + "/Doors/OpenDoorButton"
         self.skip_button = ROOT + "/Doors/SkipButton"
@@ -148,7 +148,11 @@ class Hud:
                        sprite="UI/knob", extra=[comp("EventTrigger",
                                                      onPointerDown=[binding(ref(ROOT), "HUD", "applyBrakes_Down")],
                                                      onPointerUp=[binding(ref(ROOT), "HUD", "applyBrakes_Up")])])
-        return obj("TrainControls", children=[throttle, brake])
+        # The brake prompt: a ring behind the brake button (its animator pulses it).
+        ring = obj("BrakeTutorial", comps=[rect((1, 0), (-220, 110), (190, 190)),
+                                           comp("Image", sprite=res("UI/knob"), color=[1, 0.25, 0.2, 0.35]),
+                                           comp("Animator", enabled=False)])
+        return obj("TrainControls", children=[throttle, ring, brake])
 
     def horn_group(self):
         """gp_2: the horn (both modes); its animator pulses while the horn prompt runs."""
@@ -207,9 +211,6 @@ class Hud:
             obj("TurnRightTutorial", active=False, comps=[rect((0, 0), (250, 200), (420, 90)),
                                                          comp("Image", color=list(DARK))],
                 children=[text_child("Junction ahead: hold RIGHT  (D / Right)", 22, YELLOW)]),
-            obj("BrakeTutorial", comps=[rect((1, 0), (-220, 110), (190, 190)),
-                                        comp("Image", sprite=res("UI/knob"), color=[1, 0.2, 0.2, 0.3]),
-                                        comp("Animator", enabled=False)]),
             obj("TurnRightHint", active=False, comps=[rect((0.5, 0.5), (0, 120), (520, 90)),
                                                      comp("Image", color=list(DARK))],
                 children=[text_child("Hold RIGHT to take the right-hand track", 24, YELLOW)]),

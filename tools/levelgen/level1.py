@@ -21,7 +21,7 @@ def services():
 def train_scenery():
     """`CargoEnviornment`: the ground under every train line."""
     return obj("TrainScenery", active=False, children=[
-        obj("Ground", pos=(0, -0.55, 600), scale=(4000, 0.1, 4000), comps=[mesh("box", (0.36, 0.58, 0.3))]),
+        obj("Ground", pos=(0, -0.6, 600), scale=(400, 1, 400), comps=[mesh("ground", (0.36, 0.58, 0.3))]),
     ])
 
 
@@ -118,7 +118,7 @@ def gameplay_handler(hud, truck_objs, truck_starts):
         trains=[res("Trains/Train%d" % i) for i in range(len(TRAINS))],
         AccelerateTutorial=ref(H + "/Prompts/AccelerateTutorial"),
         TurnRightTutorial=ref(H + "/Prompts/TurnRightTutorial"),
-        BrakeTutorial=ref(H + "/Prompts/BrakeTutorial"),
+        BrakeTutorial=ref(hud.brake_prompt),
         rate_us_dialoug=ref(D + "/RatePrompt"), openDoor_button=ref(hud.door_button),
         _hud=ref(H, "HUD"),
         speedText=ref(hud.speed_text, "Text"), currentScoreText=ref(hud.score_text, "Text"),

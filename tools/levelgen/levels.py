@@ -129,13 +129,14 @@ class Level:
         parts = [group]
         if self.freight:
             parts.append(obj("yard", rot=(0, h, 0), children=[
-                W.box("loadingDock", (6.5, 0.6, length / 2), (5, 1.2, length), (0.55, 0.5, 0.45)),
-                W.building("office", (13, 0, length / 2), (0, 0, 0), 10, 8, 5, wall=(0.75, 0.7, 0.6)),
+                obj("loadingDock", pos=(6.5, 0.47, length / 2), scale=(5, 0.94, length),
+                    comps=[mesh("paving", (0.6, 0.58, 0.55))]),
+                W.building("office", (13, 0, length / 2), (0, 0, 0), 8, 12, 6, wall=(0.75, 0.7, 0.6)),
             ]))
         else:
             parts.append(obj("platform", rot=(0, h, 0), children=[W.platform("platform", length, 1)]))
-            parts.append(W.building("stationHouse", self.rel(self.at(s0 + 40, side=12)[0], pos), (0, h + 180, 0),
-                                    14, 8, 5))
+            parts.append(W.building("stationHouse", self.rel(self.at(s0 + 40, side=12)[0], pos), (0, h, 0),
+                                    8, 16, 7))
             # The doors' side: passengers entering this volume have boarded.
             bpos, _ = self.at(s_loco - 25, side=1.7)
             parts.append(obj("boardingVolume", pos=self.rel(bpos, pos), rot=(0, h, 0), comps=[
@@ -182,7 +183,7 @@ class Level:
                         [C.signal_volume(self.signal, self.signal, False, False, self.hud)])
 
     def post(self, name, s, clear):
-        p = W.signal_post(name, self.at(s + 6, side=3.2)[0], (0, self.at(s)[1] + 180, 0), clear=clear)
+        p = W.signal_post(name, self.at(s + 6, side=3.2)[0], (0, self.at(s)[1], 0), clear=clear)
         p["components"] = [x for x in [C.c("Signal_Identifier")] if x]
         if not p["components"]:
             del p["components"]
@@ -242,11 +243,14 @@ class Level:
         self.add(obj(props, children=cars))
         for k, sgn in enumerate((-1, 1)):
             c = road_pt(sgn * 90)
-            self.add(obj(self.uid("road"), pos=(c[0], 0.02, c[2]), rot=(0, h + 90, 0), scale=(140, 0.05, 6),
-                         comps=[mesh("box", W.ROAD)]))
+            self.add(obj(self.uid("road"), pos=(c[0], 0.02, c[2]), rot=(0, h + 90, 0), scale=(6, 0.05, 140),
+                         comps=[mesh("road", W.ROAD)]))
         self.volume(self.uid("CrossingVolume"), s_vol, 4,
                     [C.barrier_volume(bpath + "/barrier_1", bpath + "/barrier_2", self.p(props))])
         self.lines.append([road_pt(-160)[::2], road_pt(160)[::2]])
+        for k, (lx, lz, face) in enumerate([(-4.5, -5, 0), (4.5, 5, 180)]):
+            self.add(obj(self.uid("crossingPost"), pos=road_pt(lx, lz), rot=(0, h + face, 0),
+                         comps=[mesh("crossing", (0.9, 0.1, 0.1))]))
         for k, lx in enumerate((-22, 24)):
             self.add(W.house(self.uid("crossingHouse"), road_pt(lx, 14 if k else -14), (0, h, 0),
                              W.HOUSE_COLOURS[k]))
@@ -283,7 +287,7 @@ class Level:
         length = math.hypot(b[0] - a[0], b[2] - a[2]) + 20
         road_h = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
         self.add(obj(self.uid("lane"), pos=mid, rot=(0, road_h, 0), scale=(6, 0.05, length),
-                     comps=[mesh("box", W.ROAD)]))
+                     comps=[mesh("road", W.ROAD)]))
         mover = comp("WaypointMover", enabled=False, positions=[list(b)], speed=12, rotateToFace=True)
         van = W.car(self.uid("deliveryVan"), a, (0, road_h, 0), W.CAR_COLOURS[self.count % 5], mover=mover)
         if C.ENABLED:
@@ -311,7 +315,7 @@ class Level:
         plat = obj(self.uid("Platform_" + name.replace(" ", "")), pos=pos, rot=(0, h, 0),
                    children=[W.platform("platform", 95, 1)])
         self.add(plat)
-        self.add(W.building(self.uid("stationHouse"), self.at(s0 + 50, side=13)[0], (0, h + 180, 0), 12, 7, 5))
+        self.add(W.building(self.uid("stationHouse"), self.at(s0 + 50, side=12)[0], (0, h, 0), 6, 12, 6.3))
         stopper = self.uid("StopBoard")
         self.add(obj(stopper, pos=self.at(s0 + 99, side=2.6)[0], rot=(0, h, 0), children=[
             W.box("board", (0, 1.8, 0), (1.4, 1.0, 0.1), W.RED),
@@ -338,7 +342,7 @@ class Level:
         pos, h = self.at(s0)
         self.add(obj(self.uid("Platform_" + name.replace(" ", "")), pos=pos, rot=(0, h, 0),
                      children=[W.platform("platform", 150, 1, board=True)]))
-        self.add(W.building(self.uid("stationHouse"), self.at(s0 + 80, side=14)[0], (0, h + 180, 0), 18, 9, 6))
+        self.add(W.building(self.uid("stationHouse"), self.at(s0 + 80, side=12)[0], (0, h, 0), 8, 20, 7.5))
         self.add(W.buffer_stop("endBuffer", self.at(s0 + 160.5)[0], (0, h, 0)))
         zone = self.uid("FinalStation_" + name.replace(" ", ""))
         self.zone(zone, "LevelComplete_Call", s0 + 30, s0 + 160, [])
@@ -419,7 +423,7 @@ class Level:
             for j in range(3):
                 (x, _, z), h = self.t.offset(s + j * 16, side * (45 + rng.uniform(0, 15)))
                 if clear(x, z, 14):
-                    self.add(W.house(self.uid("house"), (x, 0, z), (0, h + (0 if side > 0 else 180), 0),
+                    self.add(W.house(self.uid("house"), (x, 0, z), (0, h + 90 * side, 0),
                                      W.HOUSE_COLOURS[(k + j) % 4]))
         # Hills towards the horizon, well clear of the line.
         placed = 0
@@ -432,8 +436,8 @@ class Level:
             (x, _, z), h = self.t.offset(s, side * rng.uniform(320, 560))
             if clear(x, z, size * 0.9 + 40):
                 placed += 1
-                self.add(obj("hill_%d" % placed, pos=(x, -size * 0.3, z), scale=(size * 1.6, size * 0.55, size * 1.6),
-                             comps=[mesh("sphere", (0.3, 0.5 + 0.04 * (placed % 3), 0.28))]))
+                self.add(W.hill("hill_%d" % placed, (x, 0, z), size * 2.2, size * 0.25,
+                                (0.34, 0.55 + 0.04 * (placed % 3), 0.3)))
         for k in range(int(total // 200) + 2):
             s = rng.uniform(0, total)
             side = rng.choice((-1, 1))

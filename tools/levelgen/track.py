@@ -29,12 +29,10 @@ def track_piece(x0, z0, x1, z1):
                scale=(1, 1, length / RAIL_PIECE), comps=[mesh("rail")])
 
 
-def block_template(points, flags=None, pieces=None):
-    """A rail block along the given block-local points (the nodes); track meshes between
-    consecutive points, or between the given piece points."""
+def block_template(points, model, flags=None):
+    """A rail block along the given block-local points (the nodes), drawn by one track model."""
     nodes = [node(i, x, z) for i, (x, z) in enumerate(points)]
-    pcs = pieces if pieces is not None else points
-    tracks = [track_piece(a[0], a[1], b[0], b[1]) for a, b in zip(pcs, pcs[1:])]
+    tracks = [obj("track", comps=[mesh(model)])]
     path = comp("pathNodes")
     if flags:
         path.update(flags)
@@ -43,10 +41,8 @@ def block_template(points, flags=None, pieces=None):
 
 
 def straight_template(length):
-    # Three nodes (a start path needs node 2); one mesh per 20 m.
-    n = max(1, int(round(length / 20.0)))
-    pieces = [(0, length * i / n) for i in range(n + 1)]
-    return block_template([(0, 0), (0, length / 2), (0, length)], pieces=pieces)
+    # Three nodes (a start path needs node 2).
+    return block_template([(0, 0), (0, length / 2), (0, length)], "rail_straight_%d" % length)
 
 
 def curve_points(angle, radius, side):
@@ -60,7 +56,7 @@ def curve_points(angle, radius, side):
 
 
 def curve_template(angle, radius, side):
-    return block_template(curve_points(angle, radius, side))
+    return block_template(curve_points(angle, radius, side), "rail_curve_%d_%d" % (radius, side * angle))
 
 
 STRAIGHTS = (20, 40, 60, 80, 100)

@@ -3,16 +3,16 @@ with its wagons, a chase camera tagged "MainCamera" and four extra cameras on th
 (cab, roof, side, rear) that the level's camera button cycles through."""
 from scene import obj, comp, ref, res, mesh, box
 
-# index: look, body colour, accent colour, wagon count, wagon kind, wagon colour
+# index: look, locomotive model, body colour, wagon count, wagon model, wagon colour
 TRAINS = [
-    ("small red shunter", (0.82, 0.16, 0.12), (0.95, 0.85, 0.2), 2, "passenger", (0.75, 0.2, 0.15)),
-    ("green regional diesel", (0.2, 0.6, 0.3), (0.95, 0.95, 0.9), 2, "passenger", (0.25, 0.55, 0.32)),
-    ("blue intercity", (0.15, 0.3, 0.75), (0.9, 0.9, 0.95), 3, "passenger", (0.2, 0.35, 0.7)),
-    ("white high-speed set", (0.94, 0.94, 0.96), (0.85, 0.1, 0.1), 3, "passenger", (0.92, 0.92, 0.94)),
-    ("orange freight locomotive", (0.95, 0.5, 0.1), (0.15, 0.15, 0.15), 4, "goods", (0.45, 0.3, 0.2)),
-    ("black heritage steam", (0.1, 0.1, 0.11), (0.75, 0.1, 0.1), 2, "passenger", (0.45, 0.12, 0.1)),
-    ("silver electric", (0.72, 0.74, 0.78), (0.1, 0.35, 0.8), 3, "passenger", (0.7, 0.72, 0.76)),
-    ("yellow double-deck", (0.96, 0.82, 0.15), (0.2, 0.2, 0.25), 3, "doubledeck", (0.95, 0.8, 0.2)),
+    ("small red shunter", "locomotive_diesel", (0.82, 0.16, 0.12), 2, "wagon_passenger", (0.75, 0.2, 0.15)),
+    ("green regional diesel", "locomotive_diesel", (0.2, 0.6, 0.3), 2, "wagon_passenger", (0.25, 0.55, 0.32)),
+    ("blue intercity", "locomotive_electric", (0.15, 0.3, 0.75), 3, "wagon_passenger", (0.2, 0.35, 0.7)),
+    ("white high-speed set", "locomotive_highspeed", (0.94, 0.94, 0.96), 3, "wagon_passenger", (0.92, 0.92, 0.94)),
+    ("orange freight locomotive", "locomotive_diesel", (0.95, 0.5, 0.1), 4, "wagon_goods", (0.45, 0.3, 0.2)),
+    ("black heritage steam", "locomotive_steam", (0.1, 0.1, 0.11), 2, "wagon_passenger", (0.45, 0.12, 0.1)),
+    ("silver electric", "locomotive_electric", (0.72, 0.74, 0.78), 3, "wagon_passenger", (0.7, 0.72, 0.76)),
+    ("yellow double-deck", "locomotive_electric", (0.96, 0.82, 0.15), 3, "wagon_double", (0.95, 0.8, 0.2)),
 ]
 
 LOCO = "trainLocomotor"
@@ -32,31 +32,12 @@ def sound_controller():
                 stoppingClip=res("Sounds/Rail/stopping"), doorsClip=res("Sounds/Rail/doors"))
 
 
-def loco_extras(index, accent):
-    """Per-look details on the locomotive body."""
-    parts = [box("stripe", (0, 1.35, 0), (2.86, 0.35, 11.3), accent)]
-    if index == 5:
-        parts.append(obj("chimney", pos=(0, 4.0, 4.2), scale=(0.7, 0.9, 0.7), comps=[mesh("cylinder", (0.12, 0.12, 0.12))]))
-        parts.append(obj("boiler", pos=(0, 2.6, 1.5), rot=(90, 0, 0), scale=(2.3, 4.0, 2.3),
-                         comps=[mesh("cylinder", (0.15, 0.15, 0.16))]))
-    if index == 3:
-        parts.append(box("nose", (0, 1.6, 6.4), (2.6, 1.6, 1.4), (0.94, 0.94, 0.96)))
-    return parts
-
-
-def wagon(index, n, kind, color, last):
-    parts = [obj("body", comps=[mesh("wagon", color)])]
-    if kind == "goods":
-        parts = [box("body", (0, 1.3, 0), (2.7, 1.6, 10.8), color),
-                 box("load", (0, 2.5, 0), (2.3, 0.9, 9.6), (0.25, 0.22, 0.2)),
-                 box("frame", (0, 0.45, 0), (2.4, 0.7, 10.4), (0.15, 0.15, 0.15))]
-    elif kind == "doubledeck":
-        parts = [obj("body", scale=(1, 1.3, 1), comps=[mesh("wagon", color)])]
+def wagon(n, model, color, last):
     return obj("trainVagon_%d" % n, tag="trainVagon", pos=(0, 0, -CAR_GAP * n), comps=[
         comp("BoxCollider", center=[0, 1.5, 0], size=[2.8, 3.4, 11.2]),
         comp("SplineWalker", isLocomotor=False, isLastVagon=last, speed=0, theLocomotor=ref("~/" + LOCO)),
         comp("Animator"),
-    ], children=parts)
+    ], children=[obj("body", comps=[mesh(model, color)])])
 
 
 def locomotive_components(index):
@@ -76,14 +57,14 @@ def locomotive_components(index):
 
 
 def train_template(index):
-    look, color, accent, wagons, kind, wcolor = TRAINS[index]
+    look, model, color, wagons, wmodel, wcolor = TRAINS[index]
     loco_children = [
-        obj("body", comps=[mesh("locomotive", color)]),
-        obj("details", children=loco_extras(index, accent)),
-        # Child 2: roof gear, taken down on the level with the low road bridge.
-        obj("roofGear", pos=(0, 3.7, 1.5), children=[
-            box("base", (0, 0, 0), (1.2, 0.15, 1.6), (0.2, 0.2, 0.22)),
-            box("arm", (0, 0.5, 0), (0.1, 0.9, 0.1), (0.3, 0.3, 0.32), rot=(0, 0, 20)),
+        obj("body", comps=[mesh(model, color)]),
+        obj("details"),
+        # Child 2: a roof aerial, taken down on the level with the low road bridge.
+        obj("roofGear", pos=(0, 4.1, -2.5), children=[
+            box("base", (0, 0, 0), (0.6, 0.12, 0.6), (0.2, 0.2, 0.22)),
+            box("mast", (0, 0.45, 0), (0.08, 0.8, 0.08), (0.3, 0.3, 0.32), rot=(0, 0, 12)),
         ]),
     ]
     for name, pos, rot, fov in CAMERAS:
@@ -102,7 +83,7 @@ def train_template(index):
         obj(LOCO, tag="Player", comps=locomotive_components(index), children=loco_children),
     ]
     for n in range(1, wagons + 1):
-        root_children.append(wagon(index, n, kind, wcolor, n == wagons))
+        root_children.append(wagon(n, wmodel, wcolor, n == wagons))
     return {"//": "Generated by tools/levelgen (do not edit): locomotive %d, %s, %d wagons." % (index, look, wagons),
             "name": "Train%d" % index, "children": root_children}
 

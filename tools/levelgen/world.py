@@ -32,32 +32,22 @@ def person(name, pos, shirt, mover_to=None, speed=1.6):
 
 
 def platform(name, length, side, with_canopy=True, board=True):
-    """A platform beside the track (block-local: along z from 0 to length, `side` 1 right / -1 left)."""
-    x = side * 4.0
-    parts = [box("slab", (x, 0.45, length / 2), (4.0, 0.9, length), CONCRETE),
-             box("edge", (side * 2.05, 0.92, length / 2), (0.3, 0.04, length), (0.95, 0.85, 0.2))]
-    if with_canopy:
-        canopy = min(length * 0.6, 40)
-        parts.append(box("canopy", (x + side * 0.3, 3.6, length / 2), (3.4, 0.2, canopy), ROOF))
-        for k in (-1, 1):
-            parts.append(obj("post", pos=(x + side * 1.2, 2.25, length / 2 + k * canopy * 0.35),
-                             scale=(0.18, 1.35, 0.18), comps=[mesh("cylinder", STEEL)]))
-    if board:
-        parts.append(box("nameBoard", (x + side * 1.6, 2.6, length / 2 + 6), (0.1, 0.8, 3.2), (0.1, 0.25, 0.6)))
+    """A platform beside the track (block-local: along z from 0 to length, `side` 1 right / -1
+    left): 20 m platform pieces, their track edge 2 m from the track's centre."""
+    n = max(1, int(round(length / 20.0)))
+    parts = [obj("piece_%d" % k, pos=(side * 4.0, 0, 10 + 20 * k), rot=(0, 0 if side > 0 else 180, 0),
+                 comps=[mesh("platform" if with_canopy else "paving", None if with_canopy else CONCRETE)],
+                 scale=None if with_canopy else (4, 0.94, 20)) for k in range(n)]
     return obj(name, children=parts)
 
 
 def building(name, pos, rot, w, d, h, wall=WALL, roof=ROOF):
-    return obj(name, pos=pos, rot=rot, children=[
-        box("walls", (0, h / 2, 0), (w, h, d), wall),
-        box("roof", (0, h + 0.5, 0), (w + 0.6, 1.0, d + 0.6), roof),
-        box("door", (0, 1.1, -d / 2 - 0.02), (1.2, 2.2, 0.05), (0.35, 0.22, 0.12)),
-        box("window", (w * 0.3, h * 0.6, -d / 2 - 0.02), (1.2, 1.0, 0.05), (0.55, 0.75, 0.9)),
-    ])
+    """A station building: its doors and name board face the track (its -x side)."""
+    return obj(name, pos=pos, rot=rot, scale=(w / 6.0, h / 6.3, d / 12.0), comps=[mesh("station_building", wall)])
 
 
 def house(name, pos, rot, colour):
-    return building(name, pos, rot, 7, 6, 4.5, wall=colour)
+    return obj(name, pos=pos, rot=rot, comps=[mesh("house", colour)])
 
 
 def tree(name, pos, size=1.0):
@@ -65,12 +55,14 @@ def tree(name, pos, size=1.0):
 
 
 def signal_post(name, pos, rot, clear=True):
-    """A signal: child 0 the red (stop) lamp, child 1 the green (clear) lamp."""
+    """A signal facing a train that comes along its +z: child 0 the red (stop) lamp, child 1 the
+    green (clear) lamp; the mast's own lamp stays dark."""
     return obj(name, pos=pos, rot=rot, children=[
-        obj("stopLamp", pos=(0, 4.6, 0), scale=(0.45, 0.45, 0.45), active=not clear, comps=[mesh("sphere", RED)]),
-        obj("clearLamp", pos=(0, 4.0, 0), scale=(0.45, 0.45, 0.45), active=clear, comps=[mesh("sphere", GREEN)]),
-        obj("mast", pos=(0, 2.2, 0), scale=(0.2, 2.2, 0.2), comps=[mesh("cylinder", STEEL)]),
-        box("head", (0, 4.3, 0.1), (0.7, 1.6, 0.3), (0.1, 0.1, 0.1)),
+        obj("stopLamp", pos=(0, 4.75, -0.45), scale=(1.1, 1.1, 1.1), active=not clear,
+            comps=[mesh("signal_lamp", RED)]),
+        obj("clearLamp", pos=(0, 4.2, -0.45), scale=(1.1, 1.1, 1.1), active=clear,
+            comps=[mesh("signal_lamp", GREEN)]),
+        obj("mast", comps=[mesh("signal", (0.1, 0.05, 0.05))]),
     ])
 
 
@@ -83,30 +75,22 @@ def limit_sign(name, pos, rot):
 
 
 def car(name, pos, rot, colour, mover=None):
-    comps = []
-    if mover is not None:
-        comps.append(mover)
-    return obj(name, pos=pos, rot=rot, comps=comps, children=[
-        box("body", (0, 0.7, 0), (1.8, 0.8, 4.2), colour),
-        box("cabin", (0, 1.35, -0.2), (1.6, 0.6, 2.2), (0.6, 0.75, 0.85)),
-        obj("wheels", pos=(0, 0.35, 0), rot=(0, 0, 90), scale=(0.7, 1.0, 0.7), comps=[mesh("cylinder", (0.1, 0.1, 0.1))]),
-    ])
+    return obj(name, pos=pos, rot=rot, comps=[mover, mesh("car", colour)])
 
 
 def buffer_stop(name, pos, rot):
-    return obj(name, pos=pos, rot=rot, children=[
-        box("frame", (0, 0.8, 0), (2.6, 1.0, 0.6), RED),
-        box("beam", (0, 1.1, -0.4), (2.8, 0.3, 0.3), (0.95, 0.95, 0.95)),
-    ])
+    """Buffers facing a train that arrives along +z."""
+    return obj(name, pos=pos, rot=rot, comps=[mesh("buffer_stop")])
 
 
 def ground_patch(name, pos, rot, w, d, colour=FIELD):
-    return obj(name, pos=(pos[0], -0.45, pos[2]), rot=rot, scale=(w, 0.1, d), comps=[mesh("box", colour)])
+    return obj(name, pos=(pos[0], -0.58, pos[2]), rot=rot, scale=(w / 10.0, 1, d / 10.0),
+               comps=[mesh("ground", colour)])
 
 
-def hill(name, pos, size):
-    return obj(name, pos=(pos[0], -size * 0.35, pos[2]), scale=(size, size * 0.5, size),
-               comps=[mesh("sphere", (0.3, 0.5, 0.28))])
+def hill(name, pos, across, high, colour):
+    return obj(name, pos=(pos[0], -0.6, pos[2]), scale=(across / 40.0, high / 5.0, across / 40.0),
+               comps=[mesh("hill", colour)])
 
 
 def rot_y(h):
