@@ -278,7 +278,14 @@ struct Converter {
                 if (!f) return fail("record " + t.record->name + " has no field '" + k + "'");
                 if (f->readOnly()) return fail("field '" + k + "' of " + t.record->name + " is read-only");
                 Value e;
-                if (!convert(v, f->type, e)) return false;
+                if (v.is_string() && f->type.kind == TypeKind::Object) {
+                    // A record's object field (a binding's target) may be a bare path string.
+                    GameObject* go = resolve(v.get<std::string>());
+                    if (!go) return fail("no object at " + v.get<std::string>());
+                    e = Value(Value::ObjectRef(go));
+                } else if (!convert(v, f->type, e)) {
+                    return false;
+                }
                 where = std::move(at);
                 r.emplace_back(k, std::move(e));
             }

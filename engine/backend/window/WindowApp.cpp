@@ -44,6 +44,7 @@ private:
 
 struct WindowApp::Impl {
     std::unique_ptr<FrameCapture> capture;
+    unsigned seenScreenVersion = ~0u; ///< the Screen service's size version last applied
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     gl::GlRenderer renderer;
@@ -123,9 +124,23 @@ struct WindowApp::Impl {
             }
         }
         applyFullScreen(world);
+        applyScreenSize(world);
+    }
+
+    // A size the game or a script gave the Screen service (`screen W H`) becomes the window's, so
+    // the rendered frame and every capture have it; otherwise the window's drawable size (a
+    // person resizing it) is the screen size.
+    void applyScreenSize(World& world) {
+        auto* sc = world.service<Screen>();
+        if (sc && sc->sizeVersion() != seenScreenVersion && !fullscreen) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            if (w != sc->width() || h != sc->height()) SDL_SetWindowSize(window, sc->width(), sc->height());
+        }
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         windowScreenSize(world, w, h);
+        if (sc) seenScreenVersion = sc->sizeVersion();
     }
 
     // Follows the Screen service's full-screen flag (the game's setting, or F11 above).
@@ -200,9 +215,10 @@ struct WindowApp::Impl {
 };
 
 bool FrameCapture::capture(Texture& out, std::string& err) {
+    World* world = World::current();
+    if (world) impl_.applyScreenSize(*world);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_.window, &w, &h);
-    World* world = World::current();
     if (w <= 0 || h <= 0 || !world) {
         err = "no frame to capture";
         return false;
@@ -309,6 +325,7 @@ int WindowApp::run(World& world) {
 }
 
 bool WindowApp::screenshot(const std::filesystem::path& file, std::string& err) {
+    if (World* world = World::current()) impl_->applyScreenSize(*world);
     int w = width(), h = height();
     if (w <= 0 || h <= 0) {
         err = "no frame to capture";
