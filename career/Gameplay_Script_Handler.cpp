@@ -505,7 +505,7 @@ void G::displaySpeed(float speed) {
     }
     if (shown > 0) setActive(AccelerateTutorial, false);
     cSpeed = shown;
-    startRoutine(checkScore());
+    checkScore();
 }
 
 void G::StarHornAnimation() {
@@ -531,7 +531,9 @@ void G::playHorn_Sound() {
 
 // ---------------------------------------------------------------- score and outcome
 
-engine::Routine G::checkScore() {
+// The scoring step of every physics step. Only a step that scores needs a routine (to hold the
+// lock for 5 s); the others finish at once, so they run inline.
+void G::checkScore() {
     engine::Store& store = world().store();
     float limit = prefs::speedLimit.get(store);
     if (limit < 30) {
@@ -551,9 +553,13 @@ engine::Routine G::checkScore() {
             addScore(20);
         else if (limit > cSpeed)
             addScore(5);
-        co_await engine::wait(5);
-        scoreLock = true;
+        startRoutine(releaseScoreLock());
     }
+}
+
+engine::Routine G::releaseScoreLock() {
+    co_await engine::wait(5);
+    scoreLock = true;
 }
 
 void G::addScore(int _Score) {
@@ -878,7 +884,9 @@ bool anyKey(const engine::Input& in, bool (engine::Input::*test)(std::string_vie
 
 void G::handleKeys() {
     auto* in = world().service<engine::Input>();
-    if (!in) return;
+    // Nothing to do in the frames without a key down (most of them), unless a held brake or
+    // steering key has to be let go.
+    if (!in || (!in->anyKey() && !in->anyKeyDown() && !brakeKeyHeld_ && !steerKeyHeld_)) return;
     if (in->getKeyDown("escape")) pause_game_play();
 
     if (in->getKeyDown("h")) {

@@ -158,7 +158,8 @@ private:
     void setTimeScale() {}
 
     engine::Routine loadScreenDisplay();
-    engine::Routine checkScore();
+    void checkScore();
+    engine::Routine releaseScoreLock();
     engine::Routine WellDoneDriverAnimation();
     engine::Routine delayedMilageTextShower();
     engine::Routine delayedCoinTextShower();
