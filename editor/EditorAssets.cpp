@@ -42,15 +42,14 @@ std::vector<Picture> drawAll() {
     arrow.fillRect(50, 60, 78, 116, engine::Color::white());
     out.push_back({EditorAssets::kSwitchArrow, std::move(arrow)});
 
-    // The editor as a player sees it: a small layout on the grid.
-    out.push_back(
-        {EditorAssets::kEditorPicture,
-         drawTrackThumbnail(
-             {"base(15)#railCurve_3", "base(16)#railStraight_1", "base(17)#railSwich_3", "base(18)#railStraight_1",
-              "base(19)#railCurve_0", "base(29)#railStraight_0", "base(33)#railStraight_0", "base(43)#rail_train@2@N",
-              "base(31)#railEnd_1", "base(47)#railStation_0", "base(57)#railCurve_2", "base(58)#railStraight_1",
-              "base(59)#railCrossing_0", "base(60)#railStraight_1", "base(61)#railCurve_1", "base(45)#road_car"},
-             24)});
+    // The editor as a player sees it: a loop with a siding, a station and a train on the grid.
+    const std::vector<std::string> sample = {
+        "base(30)#railCurve_0",     "base(31)#railStraight_1", "base(32)#railStraight_1", "base(33)#railStraight_1",
+        "base(34)#railStraight_1",  "base(35)#railCurve_1",    "base(44)#rail_train@1@N", "base(49)#railStraight_0",
+        "base(58)#railStraight_0",  "base(60)#railEnd_0",      "base(63)#railStation_0",  "base(72)#railCurve_3",
+        "base(73)#railStraight_1",  "base(74)#railSwich_1",    "base(75)#railStraight_1", "base(76)#railStraight_1",
+        "base(77)#railCurve_2",     "base(61)#road_car"};
+    out.push_back({EditorAssets::kEditorPicture, drawTrackThumbnail(sample, 24)});
     return out;
 }
 

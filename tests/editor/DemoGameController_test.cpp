@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/DemoGameController.h"
+#include "editor/RailPartCatalogue.h"
 #include "engine/Log.h"
 #include "engine/Png.h"
 #include "engine/ui/RawImage.h"
@@ -58,6 +59,9 @@ std::string scene(const std::string& type, const std::string& entries, const std
 std::string entry(const std::string& name, const std::string& lines, const std::string& bytes) {
     return R"({"trackname": ")" + name + R"(", "TracksData": [)" + lines + R"(], "bytes": [)" + bytes + "]}";
 }
+
+// The x of the car's pose in cell i of row 0 (the car stands 6 m east of the cell's centre).
+float railgridX(int i) { return Ostrel::Ferrawick::railgrid::anchorPosition(i).x + 6; }
 
 class DemoTest : public ::testing::Test {
 protected:
@@ -115,6 +119,23 @@ TEST_F(DemoTest, TheChoiceListsTracksAndTheLastOfTwoNamesWins) {
     ASSERT_EQ(ctrl->builtBlocks().size(), 1u);
     EXPECT_EQ(ctrl->builtBlocks()[0]->name, "railBlock_3");
     EXPECT_EQ(ctrl->builtBlocks()[0]->parent(), nullptr);
+}
+
+TEST_F(DemoTest, OfTwoCarStartsOnlyTheHigherCellsCarIsActivated) {
+    ASSERT_TRUE(w.loadJson(scene("DemoGameController", entry("cars", R"j("base(2)#road_car", "base(0)#road_car")j", ""))));
+    w.frames(2);
+    auto* ctrl = w.component<DemoGameController>("/GameController");
+    std::vector<GameObject*> cars;
+    w.world().forEachObject([&](GameObject& g) {
+        if (g.name == "Car(Clone)") cars.push_back(&g);
+    });
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_FALSE(cars[0]->activeSelf());
+    EXPECT_TRUE(cars[1]->activeSelf());
+    // A car alone is followed without gathering driven vehicles.
+    EXPECT_TRUE(ctrl->playerVehicles.empty());
+    EXPECT_EQ(ctrl->smoothFollowOnCamera->target.get(), cars[1]);
+    EXPECT_NEAR(cars[1]->position().x, railgridX(2), 0.01);
 }
 
 TEST_F(DemoTest, AnEmptyCollectionShowsOneNoDataItem) {
