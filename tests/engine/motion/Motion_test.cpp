@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/motion/CarControlPanel.h"
 #include "engine/motion/CarController.h"
 #include "engine/motion/CarFollowCamera.h"
 #include "engine/motion/Tweens.h"
@@ -366,6 +367,28 @@ TEST_F(TruckFixture, WasdDrivesLikeTheArrows) {
     w.runFrames(2);
     EXPECT_EQ(car->throttle, -1.0f);
     EXPECT_EQ(car->steer, 1.0f);
+}
+
+TEST_F(TruckFixture, ControlPanelDrivesTheFollowCamerasTarget) {
+    GameObject* panelObj = w.createObject("Panel");
+    auto* panel = panelObj->addComponent<CarControlPanel>();
+    panel->setThrottle(1); // no camera yet: nothing to drive, nothing happens
+    EXPECT_EQ(car->throttle, 0.0f);
+    GameObject* camObj = w.createObject("Camera");
+    auto* cam = camObj->addComponent<CarFollowCamera>();
+    panel->camera = cam;
+    cam->target = truck;
+    panel->setThrottle(1);
+    panel->setSteer(-0.5f);
+    w.runFrames(30);
+    EXPECT_GT(car->speed(), 1.0f);
+    EXPECT_EQ(car->steer, -0.5f);
+    panel->setBrake(1);
+    EXPECT_EQ(car->brake, 1.0f);
+    panelObj->setActive(false); // the panel hidden: the pedals are let go
+    EXPECT_EQ(car->throttle, 0.0f);
+    EXPECT_EQ(car->brake, 0.0f);
+    EXPECT_EQ(car->steer, 0.0f);
 }
 
 TEST_F(MotionFixture, FollowCameraSitsBehindAndAboveAndSwingsAfterTheTarget) {
