@@ -406,12 +406,30 @@ def truck_level(L, controller=CONTROLLER, sun=SUN):
     return level, start
 
 
+def pedal(name, text, pos, size, method, color):
+    """A button held down to drive: its press sets the control, its release lets it go."""
+    target = ref(CONTROLS + "/Pedals")
+    down = binding(target, "CarControlPanel", method, 1 if name != "Left" and name != "Reverse" else -1)
+    up = binding(target, "CarControlPanel", method, 0)
+    return obj(name, comps=[rect(pos, size, (0, 0)), comp("Image", sprite=res("UI/button"), color=list(color)),
+                            comp("EventTrigger", onPointerDown=[down], onPointerUp=[up], onPointerExit=[up])],
+               children=[obj("Label", comps=[stretch(), comp("Text", text=text, fontSize=28, alignment=4,
+                                                             color=[1, 1, 1, 1], raycastTarget=False)])])
+
+
 def driving_panel():
-    """The truck's control panel: the key hint and the headlight button."""
+    """The truck's control panel: pedals and wheel buttons, the key hint and the headlight button."""
+    grey, green, red = (0.35, 0.38, 0.45, 0.85), (0.2, 0.65, 0.3, 0.9), (0.8, 0.2, 0.15, 0.9)
+    pedals = obj("Pedals", comps=[comp("CarControlPanel", camera=ref("/TruckCamera", "CarFollowCamera"))], children=[
+        pedal("Left", "<", (70, 75), (110, 110), "setSteer", grey),
+        pedal("Right", ">", (195, 75), (110, 110), "setSteer", grey),
+        pedal("Reverse", "REV", (70, 200), (110, 80), "setThrottle", grey),
+        pedal("Brake", "BRAKE", (335, 75), (130, 110), "setBrake", red),
+        pedal("Gas", "GAS", (335, 200), (130, 110), "setThrottle", green)])
     keys = obj("Keys", comps=[rect((380, -135), (700, 50), (0, 1)),
                               comp("Text", text="Arrows or WASD to drive, Space to brake", fontSize=26, alignment=4,
                                    color=[1, 1, 1, 0.9], raycastTarget=False)])
-    return [keys, headlight_button("HeadlightButton", (90, 40), anchor=(0, 0.5), initially_on=False)]
+    return [pedals, keys, headlight_button("HeadlightButton", (90, 40), anchor=(0, 0.5), initially_on=False)]
 
 
 def headlight_button(name, pos, anchor=(1, 1), initially_on=False, parent_path=None):
