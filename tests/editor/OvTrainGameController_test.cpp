@@ -142,6 +142,16 @@ TEST_F(EditorTest, CleanTrackEmptiesEveryCellAndPlayThenFindsNothing) {
     EXPECT_EQ(w.component<engine::Text>("/Editor/TextMessageOnGameSettings")->text, "");
 }
 
+TEST_F(EditorTest, AMessageIsClearedSixSecondsAfterTheEarlierOne) {
+    auto* label = w.component<engine::Text>("/Editor/TextMessageOnGameSettings");
+    ctrl->showMessage("first");
+    w.run(3);
+    ctrl->showMessage("second");
+    EXPECT_EQ(label->text, "second");
+    w.run(3.05);
+    EXPECT_EQ(label->text, "");
+}
+
 TEST_F(EditorTest, SaveWritesTheCleanedNameAndRoundTripsByteForByte) {
     place("railSwich_1", 4);
     place("railStraight_1", 0);
