@@ -493,7 +493,7 @@ json editorScene() {
     add("TrainSpeedDown", "Slower", 74, "gotClickOnTrainSpeed");
     add("TrainSpeedUp", "Faster", 74, "gotClickOnTrainSpeed");
     add("ButtonCameraSettings", "Zoom", 66, "", toggleBinding("/EditorTools/PanelSettingsCamera"));
-    add("ButtonDragParts", "Drag", 62, "", toggleBinding("/EditorTools/PanelDragParts"));
+    add("ButtonDragParts", "Drag", 62, "", toggleBinding("/EditorTools/PanelSettingsDragParts"));
     ui.push_back({{"name", "TopBar"},
                   {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, 0), xy(0, 70)),
                                               {{"type", "Image"}, {"color", colour(0.18f, 0.22f, 0.3f, 0.95f)}}})},
@@ -610,7 +610,8 @@ json editorScene() {
     json dragList = {{"name", "PanelToDragSpritesList"},
                      {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
                      {"children", dragKids}};
-    json drag = {{"name", "PanelDragParts"},
+    // Named like a settings panel so that while it is open the grid behind it takes no taps.
+    json drag = {{"name", "PanelSettingsDragParts"},
                  {"components", panelComponents(rect(xy(0, 0), xy(0, 0), xy(0, 0), xy(340, -400), xy(400, 230)), 340,
                                                 10, 340, -400, false, colour(0.18f, 0.22f, 0.3f, 0.92f))},
                  {"children", json::array({dragList, trash})}};
