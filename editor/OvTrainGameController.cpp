@@ -251,8 +251,9 @@ void OvTrainGameController::gotButtonClick(GameObject* _go) {
 void OvTrainGameController::saveTrack(const std::string& trackName, TrackType type) {
     const std::string clean = CommonStaticData::RemoveNonAlphanumeric(trackName);
     if (clean.empty()) return;
-    const std::string prefix = CreatedRoadsAPI::dataFilePrefix(type);
-    const std::string file = (prefix.empty() ? std::string(CreatedRoadsAPI::namePrefixRailAndRoad) : prefix) + clean;
+    // The editor stores rail layouts only: whatever the type, the file is a RailAndRoad track.
+    (void)type;
+    const std::string file = std::string(CreatedRoadsAPI::namePrefixRailAndRoad) + clean;
     if (!fitsFileSystem(file)) {
         engine::logError("saveTrack: refused the name \"" + clean + "\": it is too long for a file name");
         showMessage("Can Not Save, The Name Is Too Long!");

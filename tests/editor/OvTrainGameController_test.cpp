@@ -176,7 +176,7 @@ TEST_F(EditorTest, SaveWritesTheCleanedNameAndRoundTripsByteForByte) {
 }
 
 TEST_F(EditorTest, SavingAnEmptyGridWritesAnEmptyFileAndUnusableNamesChangeNothing) {
-    ctrl->saveTrack("empty", CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    ctrl->saveTrack("empty", CreatedRoadsAPI::TrackTypeAPI::KartTrack); // any type: a rail layout
     EXPECT_TRUE(CommonStaticData::_fileExists("RailAndRoad_empty"));
     EXPECT_EQ(file("RailAndRoad_empty"), "");
     reloadCtrl();
