@@ -149,6 +149,10 @@ std::string GameObject::path() const {
 void GameObject::markMoved() {
     ++poseVersion_;
     ++world_->poseEpoch_;
+    if (colliderRefs_ && !moveNoted_) {
+        moveNoted_ = true;
+        world_->movedColliderOwners_.push_back(this);
+    }
     for (auto* c : children_) c->markMoved();
 }
 

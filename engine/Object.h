@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -18,6 +19,7 @@ class GameObject;
 class Component;
 class Collider;
 struct TypeInfo;
+struct UIKinds;
 struct Value;
 template <class T> class Binder;
 struct Collision;
@@ -26,6 +28,12 @@ struct RoutineId {
     uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
 };
+
+/// The per-frame calls a component type takes part in, known from which lifecycle methods the
+/// type overrides: the world and the physics skip components that would only get empty calls.
+namespace phases {
+enum : uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4, Trigger = 8, Collision = 16, All = 31 };
+} // namespace phases
 
 /// The common base of every component type.
 class Component : public Object {
@@ -48,6 +56,8 @@ public:
     bool isActiveAndEnabled() const;
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    /// The phases bits of this component's type (every bit for a type that is not registered).
+    uint8_t phases() const { return phases_; }
 
     // Lifecycle, called by the engine.
     virtual void awake() {}
@@ -95,7 +105,36 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyRequested_ = false;
+    uint8_t phases_ = phases::All;
+    uint64_t serial_ = 0; // creation order: the order of every per-frame pass
+    mutable const UIKinds* uiKinds_ = nullptr; // the widget roles of its type, once looked up
+    friend const UIKinds& uiKindsOf(const Component& c);
 };
+
+template <class Sig> using ComponentMethod = Sig Component::*;
+
+/// Which of the per-frame methods T (or a base between it and Component) overrides. A method
+/// that cannot be named from here (private, or overloaded) counts as overridden.
+template <class T> constexpr uint8_t phasesOf() {
+    uint8_t p = 0;
+#define RR_PHASE_PROBE(FN, SIG, BIT)                                                                         \
+    if ([] {                                                                                                 \
+            if constexpr (requires { &T::FN; }) return !std::is_same_v<decltype(&T::FN), ComponentMethod<SIG>>; \
+            else return true;                                                                                \
+        }())                                                                                                 \
+        p |= BIT;
+    RR_PHASE_PROBE(fixedUpdate, void(), phases::FixedUpdate)
+    RR_PHASE_PROBE(update, void(), phases::Update)
+    RR_PHASE_PROBE(lateUpdate, void(), phases::LateUpdate)
+    RR_PHASE_PROBE(onTriggerEnter, void(Collider&), phases::Trigger)
+    RR_PHASE_PROBE(onTriggerStay, void(Collider&), phases::Trigger)
+    RR_PHASE_PROBE(onTriggerExit, void(Collider&), phases::Trigger)
+    RR_PHASE_PROBE(onCollisionEnter, void(const Collision&), phases::Collision)
+    RR_PHASE_PROBE(onCollisionStay, void(const Collision&), phases::Collision)
+    RR_PHASE_PROBE(onCollisionExit, void(const Collision&), phases::Collision)
+#undef RR_PHASE_PROBE
+    return p;
+}
 
 class GameObject final : public Object {
 public:
@@ -174,6 +213,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Physics;
     explicit GameObject(World& w) : world_(&w) {}
     Component* attach(std::unique_ptr<Component> c);
     void markMoved();
@@ -187,6 +227,8 @@ private:
     Quat localRot_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t poseVersion_ = 0;
+    uint32_t colliderRefs_ = 0; // colliders of this object registered with the physics
+    bool moveNoted_ = false;    // listed in the world's moved collider owners
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool surviveLoads_ = false;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -351,6 +352,9 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<FieldInfo> staticFields;                ///< get/set ignore the pointer
     std::vector<MethodInfo> staticMethods;
+    /// The C++ type registered under this name, and the per-frame phases it overrides.
+    const std::type_info* cppType = nullptr;
+    uint8_t phases = phases::All;
 
     /// Own or inherited field.
     const FieldInfo* field(std::string_view n) const;
@@ -538,6 +542,10 @@ const TypeInfo& typeInfoOf() {
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                       std::is_default_constructible_v<T>)
             t->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (std::is_base_of_v<Component, T>) {
+            t->cppType = &typeid(T);
+            t->phases = phasesOf<T>();
+        }
         Binder<T> b(*t);
         T::bind(b);
         types::add(t);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -95,7 +96,10 @@ void World::abortBuild(const std::vector<GameObject*>& builtRoots) {
 }
 
 void World::onAttached(Component& c) {
-    components_.push_back(&c);
+    c.serial_ = nextComponentSerial_++;
+    // A type registered under its own C++ type knows its phases; any other subclass takes all.
+    const TypeInfo& t = c.typeInfo();
+    c.phases_ = t.cppType && *t.cppType == typeid(c) ? t.phases : uint8_t(phases::All);
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         awakeComponent(c);
         if (c.enabled_) enableComponent(c);
@@ -111,6 +115,9 @@ void World::awakeComponent(Component& c) {
 void World::enableComponent(Component& c) {
     if (c.enabledCalled_ || c.destroyRequested_) return;
     c.enabledCalled_ = true;
+    if (c.phases_ & phases::FixedUpdate) fixedList_.add(c);
+    if (c.phases_ & phases::Update) updateList_.add(c);
+    if (c.phases_ & phases::LateUpdate) lateList_.add(c);
     if (!c.started_) pendingStart_.push_back(&c);
     c.onEnable();
 }
@@ -118,7 +125,41 @@ void World::enableComponent(Component& c) {
 void World::disableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    if (c.phases_ & phases::FixedUpdate) fixedList_.remove(c);
+    if (c.phases_ & phases::Update) updateList_.remove(c);
+    if (c.phases_ & phases::LateUpdate) lateList_.remove(c);
     c.onDisable();
+}
+
+// ---------------------------------------------------------------- per-phase lists
+
+void World::PhaseList::add(Component& c) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), c.serial_,
+                               [](const Slot& s, uint64_t serial) { return s.serial < serial; });
+    if (it != slots.end() && it->serial == c.serial_) { // its own hole
+        if (!it->c) --holes;
+        it->c = &c;
+        return;
+    }
+    const std::size_t at = std::size_t(it - slots.begin());
+    slots.insert(it, Slot{c.serial_, &c});
+    // A pass in progress neither repeats its current slot nor visits one added behind it.
+    if (passing && at <= cursor) ++cursor;
+}
+
+void World::PhaseList::remove(Component& c) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), c.serial_,
+                               [](const Slot& s, uint64_t serial) { return s.serial < serial; });
+    if (it == slots.end() || it->c != &c) return;
+    it->c = nullptr;
+    ++holes;
+    if (!passing && holes > 64 && holes * 2 > slots.size()) compact();
+}
+
+void World::PhaseList::compact() {
+    if (passing || holes == 0) return;
+    std::erase_if(slots, [](const Slot& s) { return s.c == nullptr; });
+    holes = 0;
 }
 
 // Creation and enabling of an object that just became active in hierarchy, and of its active
@@ -213,7 +254,6 @@ void World::eraseObjects(const std::vector<GameObject*>& tops) {
         if (go->parent_) std::erase(go->parent_->children_, go);
         go->parent_ = nullptr;
     }
-    std::erase_if(components_, [&](Component* c) { return gone.count(c); });
     std::erase_if(pendingStart_, [&](Component* c) { return gone.count(c); });
     std::erase_if(destroyComponentQueue_, [&](Component* c) { return gone.count(c); });
     std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g); });
@@ -233,7 +273,6 @@ void World::flushDestroyed() {
             stopRoutinesOf(*c);
             cancelInvoke(*c, nullptr);
             if (c->awoken_) c->onDestroy();
-            std::erase(components_, c);
             std::erase(pendingStart_, c);
             std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }

@@ -137,6 +137,9 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
     /// Bumped whenever any object's pose may have changed (lets caches skip a scan of every object).
     uint64_t poseEpoch() const { return poseEpoch_; }
+    /// Objects with registered colliders whose pose may have changed since the physics last
+    /// looked (each listed once; the physics empties the list).
+    std::vector<GameObject*>& movedColliderOwners() { return movedColliderOwners_; }
 
     /// One frame of `realDelta` seconds of real time. The whole frame order is here.
     void frame(double realDelta);
@@ -208,11 +211,29 @@ private:
     void unloadScene(const SceneEntry& entry);
     bool buildScene(const SceneEntry& entry, std::string& err, const SceneBuilder& builder);
     void forEachService(void (Service::*hook)());
-    template <class F> void forEachLiveComponent(F&& f);
+
+    /// The enabled components of one per-frame phase, in creation order. Leaving marks a hole
+    /// (compacted after a pass, or when holes are many) so that a pass in progress keeps its
+    /// place and bulk removals stay linear; a component that comes back refills its own hole.
+    struct PhaseList {
+        struct Slot {
+            uint64_t serial;
+            Component* c;
+        };
+        std::vector<Slot> slots;
+        std::size_t holes = 0;
+        std::size_t cursor = 0; // the slot a pass is at
+        bool passing = false;
+        void add(Component& c);
+        void remove(Component& c);
+        void compact();
+    };
+    template <class F> void runPhase(PhaseList& list, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;     // creation order; nulls removed at frame end
+    uint64_t nextComponentSerial_ = 1;
+    PhaseList fixedList_, updateList_, lateList_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
@@ -235,6 +256,7 @@ private:
     double fixedDeltaTime_ = 0.02, fixedTime_ = 0, fixedAccumulator_ = 0, timeScale_ = 1;
     uint64_t frameCount_ = 0, fixedSteps_ = 0;
     uint64_t poseEpoch_ = 0;
+    std::vector<GameObject*> movedColliderOwners_;
     bool inFixedStep_ = false;
     int buildDepth_ = 0;
 };

@@ -21,14 +21,17 @@ void World::forEachService(void (Service::*hook)()) {
     for (auto& s : services_) ((*s).*hook)();
 }
 
-template <class F> void World::forEachLiveComponent(F&& f) {
-    // Components added during the pass get their first call next time, after they start.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || !c->enabledCalled_ || c->destroyRequested_ || c->owner_->destroyRequested_) continue;
+template <class F> void World::runPhase(PhaseList& list, F&& f) {
+    // Components enabled during the pass behind its place, or created during it, wait for the
+    // next pass (those created have not started yet).
+    list.passing = true;
+    for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
+        Component* c = list.slots[list.cursor].c;
+        if (!c || !c->started_ || !c->enabledCalled_ || c->destroyRequested_ || c->owner_->destroyRequested_) continue;
         f(*c);
     }
+    list.passing = false;
+    list.compact();
 }
 
 void World::runStarts() {
@@ -70,19 +73,19 @@ void World::frame(double realDelta) {
         ++fixedSteps_;
         fixedTime_ = double(fixedSteps_) * fixedDeltaTime_;
         inFixedStep_ = true;
-        forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+        runPhase(fixedList_, [](Component& c) { c.fixedUpdate(); });
         forEachService(&Service::onFixedStep);
         resumeRoutines(WaitKind::FixedStep);
         inFixedStep_ = false;
         runStarts();
     }
     // 4. Updates, then routines waiting for a frame or for time, then due timers.
-    forEachLiveComponent([](Component& c) { c.update(); });
+    runPhase(updateList_, [](Component& c) { c.update(); });
     forEachService(&Service::onUpdate);
     resumeRoutines(WaitKind::Time);
     runTimers();
     // 5. Late updates (follow cameras).
-    forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+    runPhase(lateList_, [](Component& c) { c.lateUpdate(); });
     forEachService(&Service::onLateUpdate);
     // 6. Render (window only), then routines waiting for the end of the frame.
     forEachService(&Service::onRender);

@@ -74,6 +74,7 @@ void Physics::addCollider(Collider& c) {
     e.flat = c.is2D();
     c.physics_ = this;
     c.entry_ = id;
+    ++c.gameObject().colliderRefs_;
     ++liveCount_;
     dirty_ = true;
     refreshEntry(id, true);
@@ -102,6 +103,11 @@ void Physics::removeCollider(Collider& c, bool report) {
         }
     }
     uint32_t id = c.entry_;
+    GameObject& owner = c.gameObject();
+    if (--owner.colliderRefs_ == 0 && owner.moveNoted_) {
+        owner.moveNoted_ = false;
+        if (world) std::erase(world->movedColliderOwners(), &owner);
+    }
     unplace(id);
     entries_[id] = Entry{};
     free_.push_back(id);
@@ -165,19 +171,34 @@ uint32_t Physics::nextStamp() {
     return stamp_;
 }
 
-// A pass over every entry is needed when something registered or left, or when any pose
-// changed since the last pass (the world's pose epoch): then only pose versions are compared.
-// `force` (each fixed step) also compares the local shape fields, so a size edited without a
-// move is seen by the next step, and shrinks the covered bounds again.
+// A pass over every entry is needed when something registered or left. Otherwise only the
+// colliders of objects that moved since the last look are brought up to date (in entry order, as
+// a full pass would). `force` (each fixed step) also compares every entry's local shape fields,
+// so a size edited without a move is seen by the next step, and shrinks the covered bounds again.
 void Physics::refresh(bool force) {
     uint64_t epoch = world ? world->poseEpoch() : 0;
     if (!force && !dirty_ && epoch == seenEpoch_) return;
     const bool full = force || dirty_;
     seenEpoch_ = epoch;
     dirty_ = false;
+    if (world) {
+        auto& moved = world->movedColliderOwners();
+        if (!full) {
+            movedIds_.clear();
+            for (GameObject* g : moved)
+                for (auto& comp : g->components())
+                    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
+                        movedIds_.push_back(c->entry_);
+            std::sort(movedIds_.begin(), movedIds_.end());
+            for (uint32_t id : movedIds_) refreshEntry(id, false);
+        }
+        for (GameObject* g : moved) g->moveNoted_ = false;
+        moved.clear();
+    }
+    if (!full) return;
     for (uint32_t id = 0; id < entries_.size(); ++id)
-        if (entries_[id].collider) refreshEntry(id, full);
-    if (full) recomputeBounds();
+        if (entries_[id].collider) refreshEntry(id, true);
+    recomputeBounds();
 }
 
 void Physics::refreshEntry(uint32_t id, bool compareFields) {
@@ -625,12 +646,13 @@ void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& 
         col.gameObject = &other.gameObject();
         col.relativeVelocity = (ob ? ob->reportVelocity_ : Vec3{}) - (body ? body->reportVelocity_ : Vec3{});
     }
+    const uint8_t wants = kind == PairKind::Trigger ? phases::Trigger : phases::Collision;
     for (auto& target : targets) {
         if (!target) continue;
         for (auto& r : snapshot(*target)) {
             Component* c = r.get();
             if (!otherRef) return;
-            if (!c || !qualifies(*c)) continue;
+            if (!c || !qualifies(*c) || !(c->phases() & wants)) continue;
             if (kind == PairKind::Trigger) {
                 switch (phase) {
                 case Phase::Enter:

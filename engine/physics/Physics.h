@@ -162,6 +162,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> oversized_; ///< entries too large or too far for grid cells
+    std::vector<uint32_t> movedIds_;  ///< scratch: entries of moved objects
     std::vector<Rigidbody*> bodies_;  ///< registration order
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover

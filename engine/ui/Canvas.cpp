@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 
 namespace engine {
@@ -16,6 +17,14 @@ void Canvas::bind(Binder<Canvas>& b) {
         .field("scaleFactor", &Canvas::scaleFactor);
 }
 RR_REGISTER(Canvas)
+
+Canvas::~Canvas() {
+    if (events_) events_->removeCanvas(*this);
+}
+
+void Canvas::awake() {
+    if (auto* es = world().service<EventSystem>()) es->addCanvas(*this);
+}
 
 float Canvas::currentScale() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

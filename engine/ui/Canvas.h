@@ -9,9 +9,15 @@
 
 namespace engine {
 
+class EventSystem;
+
 class Canvas : public Component {
     RR_COMPONENT(Canvas, Component)
 public:
+    ~Canvas() override;
+    /// Joins the event system's list of canvases: layout and hit tests start from that list.
+    void awake() override;
+
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
     int sortingOrder = 0;
@@ -32,6 +38,10 @@ public:
     /// Places a root canvas over the screen (position at the screen's centre, scale) and returns
     /// its rect in canvas units.
     Rect driveRoot();
+
+private:
+    friend class EventSystem;
+    EventSystem* events_ = nullptr; // the event system that lists this canvas
 };
 
 } // namespace engine

@@ -102,23 +102,80 @@ void EventSystem::visit(GameObject& g, const Rect& local, const Affine& place, C
     }
 }
 
-void EventSystem::findLayers(GameObject& g, bool inCanvas, std::vector<std::pair<Canvas*, int>>& layers) {
-    if (!g.activeSelf()) return;
+EventSystem::~EventSystem() {
+    for (Canvas* c : canvases_) c->events_ = nullptr;
+}
+
+void EventSystem::addCanvas(Canvas& c) {
+    if (c.events_) return;
+    c.events_ = this;
+    canvases_.push_back(&c);
+}
+
+void EventSystem::removeCanvas(Canvas& c) {
+    if (c.events_ != this) return;
+    std::erase(canvases_, &c);
+    c.events_ = nullptr;
+}
+
+namespace {
+/// The canvas that speaks for an object: its first canvas component.
+Canvas* canvasOn(const GameObject& g) {
     for (auto& c : g.components())
-        if (uiKindsOf(*c).canvas) {
-            auto* canvas = static_cast<Canvas*>(c.get());
-            if (!canvas->enabled()) return; // hides its whole tree
-            if (!inCanvas || canvas->overrideSorting) layers.emplace_back(canvas, canvas->sortingOrder);
-            inCanvas = true;
-            break;
+        if (uiKindsOf(*c).canvas) return static_cast<Canvas*>(c.get());
+    return nullptr;
+}
+} // namespace
+
+// Canvases that start a layer, in hierarchy order: root canvases and nested ones with their own
+// sorting, whose objects are active and that no disabled canvas above them hides.
+void EventSystem::findLayers(std::vector<std::pair<Canvas*, int>>& layers) {
+    struct Found {
+        Canvas* canvas;
+        std::vector<std::size_t> where; // sibling indices from the root down
+    };
+    std::vector<Found> found;
+    std::vector<const GameObject*> path;
+    std::vector<std::pair<const GameObject*, std::size_t>> rootIndex;
+    const auto& roots = world->roots();
+    for (Canvas* canvas : canvases_) {
+        const GameObject& go = canvas->gameObject();
+        if (canvasOn(go) != canvas || !canvas->enabled()) continue;
+        path.clear();
+        for (const GameObject* g = &go; g; g = g->parent()) path.push_back(g);
+        bool shown = true, inCanvas = false;
+        for (std::size_t i = path.size(); i-- > 1 && shown;) {
+            const GameObject* g = path[i];
+            if (!g->activeSelf()) shown = false;
+            else if (Canvas* above = canvasOn(*g)) {
+                if (!above->enabled()) shown = false;
+                inCanvas = true;
+            }
         }
-    for (GameObject* ch : g.children()) findLayers(*ch, inCanvas, layers);
+        if (!shown || !go.activeSelf() || (inCanvas && !canvas->overrideSorting)) continue;
+        Found f{canvas, {}};
+        const GameObject* root = path.back();
+        auto known = std::find_if(rootIndex.begin(), rootIndex.end(), [&](auto& e) { return e.first == root; });
+        if (known == rootIndex.end()) {
+            auto at = std::find(roots.begin(), roots.end(), root);
+            rootIndex.emplace_back(root, std::size_t(at - roots.begin()));
+            known = rootIndex.end() - 1;
+        }
+        f.where.push_back(known->second);
+        for (std::size_t i = path.size() - 1; i-- > 0;) {
+            const auto& kids = path[i + 1]->children();
+            f.where.push_back(std::size_t(std::find(kids.begin(), kids.end(), path[i]) - kids.begin()));
+        }
+        found.push_back(std::move(f));
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.where < b.where; });
+    for (const Found& f : found) layers.emplace_back(f.canvas, f.canvas->sortingOrder);
 }
 
 void EventSystem::collect(std::vector<Node>& out) {
     // Canvases that start a layer: root canvases and nested ones with their own sorting.
     std::vector<std::pair<Canvas*, int>> layers;
-    for (GameObject* r : world->roots()) findLayers(*r, false, layers);
+    findLayers(layers);
     std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
     for (const auto& [canvas, order] : layers) {

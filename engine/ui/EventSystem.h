@@ -107,6 +107,12 @@ public:
     void onFrameBegin() override;
     void onLateUpdate() override;
     void onSceneUnloaded() override;
+    ~EventSystem() override;
+
+    /// Canvases list themselves when they awake and leave when destroyed; widgets are only
+    /// looked for under them.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
 
 private:
     struct Node {
@@ -121,7 +127,7 @@ private:
     void collect(std::vector<Node>& out);
     void visit(GameObject& g, const Rect& local, const Affine& place, CanvasGroup::State inherited, bool clipped,
                Rect clip, int order, bool layerRoot, std::vector<Node>& out);
-    void findLayers(GameObject& g, bool inCanvas, std::vector<std::pair<Canvas*, int>>& layers);
+    void findLayers(std::vector<std::pair<Canvas*, int>>& layers);
     void updateHover(GameObject* newEnter);
     /// Whether a widget can be reached by the pointer at all (active, shown, blocking rays).
     bool reachable(GameObject& go, std::string& why);
@@ -130,6 +136,7 @@ private:
     GameObject* pressTarget(GameObject& go, Vec2 at, std::string& why);
     void colliderPointer(Vec2 pos, bool down);
 
+    std::vector<Canvas*> canvases_; // awake canvases, in the order they awoke
     PointerEventData data_;
     bool pressed_ = false;
     Vec2 dragLast_;

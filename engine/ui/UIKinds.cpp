@@ -14,6 +14,7 @@
 namespace engine {
 
 const UIKinds& uiKindsOf(const Component& c) {
+    if (c.uiKinds_) return *c.uiKinds_;
     // Keyed by the type's identity (one per type in the program), which hashes as a pointer.
     static std::unordered_map<const std::type_info*, UIKinds> cache;
     auto [it, fresh] = cache.try_emplace(&typeid(c));
@@ -33,6 +34,7 @@ const UIKinds& uiKindsOf(const Component& c) {
                            dynamic_cast<const IDragHandler*>(p) || dynamic_cast<const IDropHandler*>(p) ||
                            dynamic_cast<const IScrollHandler*>(p);
     }
+    c.uiKinds_ = &it->second; // map nodes stay where they are
     return it->second;
 }
 

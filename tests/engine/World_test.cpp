@@ -1,6 +1,9 @@
 // The world's clocks, routines, named timers, messages and copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/Reflect.h"
 #include "engine/World.h"
 
@@ -70,7 +73,91 @@ Routine stepsThenFrame(std::vector<std::string>& out, World& w) {
     out.push_back("end@" + std::to_string(w.frameCount()));
 }
 
+/// Logs its updates; on a chosen frame its update runs a hook (to change others mid-pass).
+class Ticker : public Component {
+    RR_COMPONENT(Ticker, Component)
+public:
+    static inline std::vector<std::string> log;
+    std::function<void()> hook;
+    void update() override {
+        log.push_back(gameObject().name);
+        if (hook) std::exchange(hook, nullptr)();
+    }
+};
+void Ticker::bind(Binder<Ticker>&) {}
+RR_REGISTER(Ticker)
+
+/// A subclass that is not registered on its own: its overrides must still be called.
+class UnregisteredTicker : public Probe {
+public:
+    void fixedUpdate() override { ++ticks; }
+    void lateUpdate() override { ++hits; }
+};
+
+class LateOnly : public Component {
+    RR_COMPONENT(LateOnly, Component)
+public:
+    void lateUpdate() override {}
+    void onTriggerEnter(Collider&) override {}
+};
+void LateOnly::bind(Binder<LateOnly>&) {}
+RR_REGISTER(LateOnly)
+
 } // namespace
+
+// Each type's phases come from what it overrides; a type not registered under its own name
+// takes every phase.
+TEST(Phases, KnownFromTheType) {
+    World w;
+    GameObject* g = w.createObject("G");
+    struct Case {
+        const char* what;
+        Component* c;
+        uint8_t phases;
+    };
+    const Case cases[] = {
+        {"no overrides", g->addComponent<Probe>(), 0},
+        {"update", g->addComponent<Ticker>(), phases::Update},
+        {"late update and a trigger report", g->addComponent<LateOnly>(), phases::LateUpdate | phases::Trigger},
+        {"unregistered subclass", g->addComponent<UnregisteredTicker>(), phases::All},
+    };
+    for (const Case& c : cases) EXPECT_EQ(int(c.c->phases()), int(c.phases)) << c.what;
+    w.runFrames(3);
+    auto* sub = static_cast<UnregisteredTicker*>(cases[3].c);
+    EXPECT_EQ(sub->hits, 3);
+    EXPECT_EQ(sub->ticks, int(w.fixedStepCount()));
+}
+
+// Updates go in creation order; changes made during a pass follow that order: a component
+// enabled behind the pass waits for the next frame, one enabled or disabled ahead of it takes
+// or misses this frame's call, and one that comes back keeps its place.
+TEST(Phases, ChangesDuringAPass) {
+    World w;
+    std::vector<Ticker*> t;
+    for (int i = 0; i < 5; ++i) t.push_back(w.createObject("T" + std::to_string(i))->addComponent<Ticker>());
+    auto frame = [&] {
+        Ticker::log.clear();
+        w.runFrames(1);
+        std::string out;
+        for (auto& n : Ticker::log) out += n + " ";
+        return out;
+    };
+    EXPECT_EQ(frame(), "T0 T1 T2 T3 T4 ");
+    t[0]->setEnabled(false);
+    t[2]->setEnabled(false);
+    t[1]->hook = [&] {
+        t[0]->setEnabled(true);
+        t[2]->setEnabled(true);
+        t[3]->gameObject().setActive(false);
+        w.createObject("T5")->addComponent<Ticker>(); // starts next frame
+    };
+    EXPECT_EQ(frame(), "T1 T2 T4 ");
+    EXPECT_EQ(frame(), "T0 T1 T2 T4 T5 ");
+    t[3]->gameObject().setActive(true);
+    t[1]->hook = [&] { w.destroy(t[4]); };
+    EXPECT_EQ(frame(), "T0 T1 T2 T3 T5 ");
+    EXPECT_EQ(frame(), "T0 T1 T2 T3 T5 ");
+}
 
 TEST(WorldClock, HeadlessFramesAndFixedSteps) {
     World w;

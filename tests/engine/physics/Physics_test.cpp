@@ -3,11 +3,13 @@
 // brute-force baseline, gravity and resting contact, 2-D picking and presses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/Physics.h"
 
 using namespace engine;
@@ -485,6 +487,103 @@ TEST_F(PhysicsTest, GridAgreesWithBruteForce) {
     compare("after moves");
     physics().setCellSize(1.5f);
     compare("smaller cells");
+}
+
+// Queries between moves (no fixed step in between) answer for where colliders are now: rounds
+// of moves of single objects, of parents carrying child colliders, turns, scales and
+// re-parenting, each followed by rays and overlaps checked against every collider's current
+// shape (not the physics' own records) and against the brute-force baseline.
+TEST_F(PhysicsTest, GridFollowsMovedColliders) {
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> pos(-40, 40), unit(-1, 1), size(0.3f, 4), angle(0, 360);
+    std::vector<GameObject*> objs, parents;
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 12; ++i) parents.push_back(make("P" + std::to_string(i), {pos(rng), 0, pos(rng)}));
+    for (int i = 0; i < 240; ++i) {
+        GameObject* parent = i % 3 == 0 ? parents[std::size_t(i / 3) % parents.size()] : nullptr;
+        auto* g = make("M" + std::to_string(i), {pos(rng), pos(rng) * 0.2f, pos(rng)}, parent);
+        g->setEulerAngles({angle(rng), angle(rng), angle(rng)});
+        if (i % 2 == 0)
+            colliders.push_back(box(g, {size(rng), size(rng), size(rng)}, i % 10 == 0));
+        else {
+            auto* sc = g->addComponent<SphereCollider>();
+            sc->radius = size(rng) * 0.5f;
+            colliders.push_back(sc);
+        }
+        objs.push_back(g);
+    }
+    // The nearest solid collider along the ray, from the colliders' shapes as they are now.
+    auto truthRay = [&](Vec3 o, Vec3 d, float len, Collider*& hit, float& dist) {
+        hit = nullptr;
+        for (Collider* c : colliders) {
+            if (!c->registered() || c->isTrigger) continue;
+            float t;
+            Vec3 n;
+            if (geom::raycast(c->worldShape(), o, d.normalized(), len, t, n) && (!hit || t < dist)) {
+                hit = c;
+                dist = t;
+            }
+        }
+        return hit != nullptr;
+    };
+    auto truthSphere = [&](Vec3 centre, float r) {
+        WorldShape q;
+        q.kind = WorldShape::Kind::Sphere;
+        q.center = q.p0 = q.p1 = centre;
+        q.radius = r;
+        std::vector<Collider*> out;
+        for (Collider* c : colliders)
+            if (c->registered() && geom::overlap(q, c->worldShape(), 0)) out.push_back(c);
+        return out;
+    };
+    auto sorted = [](std::vector<Collider*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto compare = [&](int round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int q = 0; q < 60; ++q) {
+            Vec3 o{pos(rng), pos(rng) * 0.2f, pos(rng)}, d{unit(rng), unit(rng) * 0.3f, unit(rng)};
+            float len = q % 2 ? Physics::kInfinity : size(rng) * 15;
+            Collider* want = nullptr;
+            float wantDist = 0;
+            RaycastHit hg;
+            physics().setBruteForce(false);
+            bool got = physics().raycast(o, d, len, hg);
+            auto sphG = physics().overlapSphere(o, 0);
+            ASSERT_EQ(got, truthRay(o, d, len, want, wantDist)) << "ray " << q;
+            if (got) {
+                EXPECT_EQ(hg.collider, want) << "ray " << q;
+                EXPECT_NEAR(hg.distance, wantDist, 1e-4f);
+            }
+            EXPECT_EQ(sorted(sphG), sorted(truthSphere(o, 0))) << "point " << q;
+        }
+        Vec3 c{pos(rng), 0, pos(rng)};
+        float r = size(rng) * 3;
+        auto grid = physics().overlapSphere(c, r);
+        physics().setBruteForce(true);
+        EXPECT_EQ(grid, physics().overlapSphere(c, r));
+        physics().setBruteForce(false);
+        EXPECT_EQ(sorted(grid), sorted(truthSphere(c, r)));
+    };
+    compare(0);
+    for (int round = 1; round <= 8; ++round) {
+        // A few objects move at a time, as in a running game.
+        for (int k = 0; k < 20; ++k) {
+            GameObject* g = objs[rng() % objs.size()];
+            switch (rng() % 4) {
+            case 0: g->translate({pos(rng) * 0.3f, 0, pos(rng) * 0.3f}); break;
+            case 1: g->setEulerAngles({angle(rng), angle(rng), angle(rng)}); break;
+            case 2: g->setLocalScale({size(rng), size(rng), size(rng)}); break;
+            case 3: g->setParent(rng() % 2 ? parents[rng() % parents.size()] : nullptr); break;
+            }
+        }
+        GameObject* p = parents[rng() % parents.size()]; // carries its child colliders along
+        p->translate({pos(rng) * 0.5f, 0, pos(rng) * 0.5f});
+        p->setEulerAngles({0, angle(rng), 0});
+        compare(round);
+        if (round == 4) w.runFrames(1); // a fixed step in between
+    }
 }
 
 TEST_F(PhysicsTest, GravityIntegratesEachStep) {
