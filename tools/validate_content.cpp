@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
                 ++problems;
             }
     };
-    fs::path data = fs::temp_directory_path() / "railrun-validate";
+    // A data folder of this run's own: several validations may run at once (the tests run two).
+    fs::path data = fs::temp_directory_path() / ("railrun-validate-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
 
