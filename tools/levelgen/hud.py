@@ -186,8 +186,8 @@ class Hud:
         return obj("Doors", children=[
             button("OpenDoorButton", "DOORS", (0.5, 0), (0, 210), (240, 84), [gsh("openDoor")], colour=GREEN,
                    active=False, sprite="Career/doorsOpen"),
-            button("SkipButton", "SKIP", (0.5, 0), (190, 210), (110, 64), [gsh("skipanimations")], colour=GREY,
-                   active=False),
+            # Shown from the start beside the door button: leave without waiting for the boarding.
+            button("SkipButton", "SKIP", (0.5, 0), (190, 210), (110, 64), [gsh("skipanimations")], colour=GREY),
             button("PickupDoorButton", "OPEN DOORS", (0.5, 0), (-300, 210), (240, 84),
                    [binding(ref(C.CONTROLLER), "PickUp_SecondStage", "trainStopped_PeopleInit")], colour=GREEN,
                    active=False, sprite="Career/doorsOpen"),
