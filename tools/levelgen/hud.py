@@ -121,7 +121,8 @@ class Hud:
             label("MileageCaption", "MILES", (1, 1), (-70, -40), (120, 36), font=22, colour=YELLOW),
             label("MileageText", "0", (1, 1), (-70, -78), (120, 44), font=30),
             obj("SpeedBack", comps=[rect((0.5, 0), (-40, 62), (200, 92)), comp("Image", color=list(DARK))]),
-            label("SpeedText", "0", (0.5, 0), (-60, 70), (150, 70), font=56, colour=(0.55, 1, 0.55, 1)),
+            # The speed label's own colour is the one shown over the limit; the score label's within it.
+            label("SpeedText", "0", (0.5, 0), (-60, 70), (150, 70), font=56, colour=(1, 0.35, 0.3, 1)),
             label("SpeedUnit", "km/h", (0.5, 0), (-60, 28), (150, 28), font=20),
             obj("LimitSign", comps=[rect((0.5, 0), (95, 62), (92, 92)),
                                     comp("Image", sprite=res("UI/knob"), color=[0.95, 0.95, 0.95, 1])],
@@ -133,7 +134,7 @@ class Hud:
     def train_controls(self):
         """gp_3: the throttle slider (right edge) and the brake (held)."""
         throttle = obj("Throttle", comps=[
-            rect((1, 0.5), (-70, 40), (90, 380)),
+            rect((1, 0.5), (-70, 10), (90, 340)),
             comp("Image", sprite=res("UI/panel"), color=[0.15, 0.17, 0.2, 0.85]),
             comp("Slider", minValue=0, maxValue=1, direction=2, fillRect=ref(ROOT + "/TrainControls/Throttle/Fill", "RectTransform"),
                  handleRect=ref(ROOT + "/TrainControls/Throttle/Handle", "RectTransform")),
@@ -173,7 +174,7 @@ class Hud:
                  onValueChanged=on_change, **{"value": 0.5}),
             comp("EventTrigger", onPointerUp=[binding(ref(ROOT), "HUD", "scrollBar_Up")]),
         ], children=[
-            obj("Handle", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[80, 0]),
+            obj("Handle", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[-8, -8]),
                                  comp("Image", sprite=res("UI/knob"), color=list(YELLOW))]),
             label("Left", "< LEFT", (0, 0.5), (70, 0), (120, 40), font=20),
             label("Right", "RIGHT >", (1, 0.5), (-70, 0), (120, 40), font=20),

@@ -330,7 +330,7 @@ class Level:
         bpos, _ = self.at(s0 + 50, side=1.7)
         self.add(obj(self.uid("boardingVolume"), pos=bpos, rot=(0, h, 0),
                      comps=[trigger((0.8, 3, 90), center=(0, 1.5, 0)), C.c("DisablePerson_TrainEvent")]))
-        zone = self.uid("TrainStop_" + name.replace(" ", ""))
+        zone = "TrainStop_" + name.replace(" ", "")
         depart = C.depart_canvas(self.hud, index, self.p(zone))
         self.zone(zone, "Train_Stop", s0 + 35, s0 + 98, [], children=[depart])
         self.pickups.append((index, self.p(stopper), self.p(group), self.p(zone)))
@@ -344,7 +344,7 @@ class Level:
                      children=[W.platform("platform", 150, 1, board=True)]))
         self.add(W.building(self.uid("stationHouse"), self.at(s0 + 80, side=12)[0], (0, h, 0), 8, 20, 7.5))
         self.add(W.buffer_stop("endBuffer", self.at(s0 + 160.5)[0], (0, h, 0)))
-        zone = self.uid("FinalStation_" + name.replace(" ", ""))
+        zone = "FinalStation_" + name.replace(" ", "")
         self.zone(zone, "LevelComplete_Call", s0 + 30, s0 + 160, [])
         # An overrun stops the train at the buffer, still inside the zone.
         self.volume(self.uid("Overrun"), s0 + 146, 4, [], tag="Train_Collided_TriggerComplete")
