@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -831,10 +832,42 @@ json choiceDemoScene() {
             {"objects", objects}};
 }
 
+// Indented JSON with every array of plain numbers on one line (vectors, colours, PNG bytes).
+std::string pretty(const json& j) {
+    const std::string text = j.dump(1);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            std::size_t k = i + 1;
+            while (k < text.size() && std::string_view(" \n0123456789.,-+eE").find(text[k]) != std::string_view::npos) ++k;
+            if (k < text.size() && text[k] == ']') {
+                out += '[';
+                bool space = false;
+                for (std::size_t m = i + 1; m < k; ++m) {
+                    const char c = text[m];
+                    if (c == ' ' || c == '\n') {
+                        space = out.back() == ',';
+                        continue;
+                    }
+                    if (space) out += ' ';
+                    space = false;
+                    out += c;
+                }
+                out += ']';
+                i = k;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 bool write(const fs::path& file, const json& j) {
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << j.dump(1) << "\n";
+    out << pretty(j) << "\n";
     if (!out) std::cerr << "make_editor_content: could not write " << file << "\n";
     return bool(out);
 }
