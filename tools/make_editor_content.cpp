@@ -840,7 +840,8 @@ std::string pretty(const json& j) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '[') {
             std::size_t k = i + 1;
-            while (k < text.size() && std::string_view(" \n0123456789.,-+eE").find(text[k]) != std::string_view::npos) ++k;
+            while (k < text.size() && std::string_view(" \n0123456789.,-+eE").find(text[k]) != std::string_view::npos)
+                ++k;
             if (k < text.size() && text[k] == ']') {
                 out += '[';
                 bool space = false;
