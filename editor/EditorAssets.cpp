@@ -53,6 +53,19 @@ std::vector<Picture> drawAll() {
     return out;
 }
 
+// The pictures' names, in drawing order, known without drawing them.
+std::size_t pictureCount() { return railParts().size() + 4; }
+std::string pictureName(std::size_t i) {
+    const auto& parts = railParts();
+    if (i < parts.size()) return std::string(EditorAssets::kImages) + parts[i].name;
+    switch (i - parts.size()) {
+    case 0: return std::string(EditorAssets::kImages) + railgrid::kEmptyCell;
+    case 1: return EditorAssets::kTrainMarker;
+    case 2: return EditorAssets::kSwitchArrow;
+    default: return EditorAssets::kEditorPicture;
+    }
+}
+
 const std::vector<Picture>& pictures() {
     static const std::vector<Picture> all = drawAll();
     return all;
@@ -63,17 +76,25 @@ const std::vector<Picture>& pictures() {
 EditorAssets::EditorAssets() {
     engine::World* w = engine::World::current();
     if (!w) return;
-    for (const Picture& p : pictures()) {
-        auto tex = std::make_shared<engine::Texture>();
-        tex->name = p.name;
-        tex->width = p.pic.width;
-        tex->height = p.pic.height;
-        tex->rgba = p.pic.rgba;
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = p.name;
-        sprite->texture = tex;
-        w->resources().add(tex);
-        w->resources().add(sprite);
+    // Listed now, drawn when a picture is first looked up (most runs never show the editor).
+    engine::Resources& res = w->resources();
+    for (std::size_t i = 0; i < pictureCount(); ++i) {
+        const std::string name = pictureName(i);
+        res.addLazy(name, engine::ResourceKind::Texture, [i] {
+            const Picture& p = pictures()[i];
+            auto tex = std::make_shared<engine::Texture>();
+            tex->name = p.name;
+            tex->width = p.pic.width;
+            tex->height = p.pic.height;
+            tex->rgba = p.pic.rgba;
+            return tex;
+        });
+        res.addLazy(name, engine::ResourceKind::Sprite, [&res, name] {
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->name = name;
+            sprite->texture = res.get<engine::Texture>(name);
+            return sprite;
+        });
     }
 }
 

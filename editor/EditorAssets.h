@@ -5,7 +5,7 @@
 // and switch arrow, and a picture of the editor for the framework's menu.
 //
 // Each world gets its own textures (placing a part resizes its picture), copied from pictures
-// drawn once per process.
+// drawn once per process when the first of them is looked up.
 #include "engine/World.h"
 
 namespace Ostrel::Ferrawick {

@@ -22,19 +22,42 @@ void Resources::add(std::shared_ptr<Resource> r) {
     // A later registration of the same name and kind replaces the earlier one.
     auto [lo, hi] = project_.equal_range(r->name);
     for (auto it = lo; it != hi; ++it)
-        if (it->second->kind == r->kind) {
-            it->second = std::move(r);
+        if (it->second.kind == r->kind) {
+            it->second.make = nullptr;
+            it->second.r = std::move(r);
             return;
         }
     std::string name = r->name;
-    project_.emplace(std::move(name), std::move(r));
+    const ResourceKind kind = r->kind;
+    project_.emplace(std::move(name), Slot{kind, std::move(r), nullptr});
+}
+
+void Resources::addLazy(const std::string& name, ResourceKind kind, Maker make) {
+    auto [lo, hi] = project_.equal_range(name);
+    for (auto it = lo; it != hi; ++it)
+        if (it->second.kind == kind) {
+            it->second.r = nullptr;
+            it->second.make = std::move(make);
+            return;
+        }
+    project_.emplace(name, Slot{kind, nullptr, std::move(make)});
+}
+
+const std::shared_ptr<Resource>& Resources::resolve(const Slot& s) const {
+    if (!s.r && s.make) {
+        Maker make = std::move(s.make);
+        s.make = nullptr;
+        s.r = make();
+    }
+    return s.r;
 }
 
 std::shared_ptr<Resource> Resources::find(const std::string& name, std::optional<ResourceKind> kind) const {
     if (auto it = scene_.find(name); it != scene_.end() && (!kind || it->second->kind == *kind)) return it->second;
     auto [lo, hi] = project_.equal_range(name);
     for (auto it = lo; it != hi; ++it)
-        if (!kind || it->second->kind == *kind) return it->second;
+        if (!kind || it->second.kind == *kind)
+            if (const auto& r = resolve(it->second)) return r;
     return nullptr;
 }
 

@@ -129,7 +129,10 @@ const std::vector<engine::SpriteRef>& RailAssets::sprites() {
 RailAssets::RailAssets() {
     engine::World* w = engine::World::current();
     if (!w) return;
-    for (const auto& clip : clips()) w->resources().add(clip);
+    // The clips are synthesised when one of them is first looked up, not at every start.
+    const char* names[] = {kRunning, kHorn, kStopping, kDoors, kGoing};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        w->resources().addLazy(names[i], engine::ResourceKind::AudioClip, [i] { return clips()[i]; });
     for (const auto& sprite : sprites()) w->resources().add(sprite);
 }
 
