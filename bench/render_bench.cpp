@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -75,6 +76,63 @@ BENCHMARK(BM_Render2000Boxes)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 
+// A lineside view as levels have it: a grass ground, 1,500 trees and 200 houses spread over
+// 600 × 600 m, 60 pieces of track and a train, seen from the cab height.
+void buildScenery(engine::World& world) {
+    auto* cam = world.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->setPosition({2, 6, -20});
+    cam->setEulerAngles({8, 0, 0});
+    cam->addComponent<engine::Camera>()->farClipPlane = 800;
+    world.createObject("Sun")->setEulerAngles({50, -30, 0});
+    world.findPath("/Sun")->addComponent<engine::Light>();
+    auto place = [&](const char* mesh, engine::Vec3 at, float yaw = 0, engine::Vec3 scale = {1, 1, 1}) {
+        auto* g = world.createObject(mesh);
+        g->setPosition(at);
+        g->setEulerAngles({0, yaw, 0});
+        g->setLocalScale(scale);
+        g->addComponent<engine::MeshRenderer>()->mesh = mesh;
+    };
+    place("ground", {0, 0, 0}, 0, {60, 1, 60});
+    uint32_t h = 1;
+    auto next = [&] { return float((h = h * 1664525u + 1013904223u) >> 8) / float(1u << 24); };
+    for (int i = 0; i < 1500; ++i) {
+        float x = next() * 600 - 300, z = next() * 600 - 300;
+        if (std::fabs(x) < 8) x += 16;
+        place("tree", {x, 0, z});
+    }
+    for (int i = 0; i < 200; ++i) place("house", {next() * 600 - 300 + 20, 0, next() * 600 - 300}, next() * 360);
+    for (int i = 0; i < 60; ++i) place("rail", {0, 0, -295.0f + 10.0f * float(i)});
+    place("locomotive", {0, 0, 0});
+    for (int i = 1; i <= 3; ++i) place("wagon", {0, 0, -12.5f * float(i)});
+}
+
+// Arguments as above.
+void BM_RenderScenery(benchmark::State& state) {
+    engine::World world;
+    engine::WindowApp app;
+    if (!openWindow(app, state)) return;
+    buildScenery(world);
+    auto* rs = world.service<engine::RenderSettings>();
+    rs->setQualityLevel(int(state.range(0)));
+    rs->setAntiAliasing(int(state.range(1)));
+    for (auto _ : state) {
+        app.step(world, engine::World::kHeadlessFrame);
+        glFinish();
+    }
+    state.SetLabel(std::string(state.range(0) >= 2 ? "shadows" : "no shadows") + ", " +
+                   std::to_string(state.range(1)) + "x AA");
+}
+BENCHMARK(BM_RenderScenery)
+    ->Args({2, 4})
+    ->Args({2, 0})
+    ->Args({1, 4})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 // The scene pass alone (gathering, batching, drawing), to see where a frame's time goes.
 void BM_DrawScene2000Boxes(benchmark::State& state) {
     engine::World world;
@@ -93,5 +151,26 @@ void BM_DrawScene2000Boxes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawScene2000Boxes)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The scenery's scene pass with the triangles it draws (a measure the machine's load leaves alone).
+void BM_DrawSceneScenery(benchmark::State& state) {
+    engine::World world;
+    engine::WindowApp app;
+    if (!openWindow(app, state)) return;
+    buildScenery(world);
+    world.service<engine::RenderSettings>()->setQualityLevel(int(state.range(0)));
+    engine::gl::GlRenderer r;
+    std::string err;
+    if (!r.init(err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::drawScene(world, r, 1280, 720);
+        glFinish();
+    }
+    state.counters["triangles"] = double(r.triangles());
+}
+BENCHMARK(BM_DrawSceneScenery)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(1);
 
 } // namespace

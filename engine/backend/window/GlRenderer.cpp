@@ -5,8 +5,10 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "engine/Log.h"
 
@@ -250,7 +252,7 @@ std::vector<float> boxData(std::vector<uint16_t>& indices) {
 // Cylinder of diameter 1 and height 2 along y, as engines' primitives usually are.
 std::vector<float> cylinderData() {
     std::vector<float> v;
-    const int seg = 24;
+    const int seg = 16;
     for (int i = 0; i < seg; ++i) {
         float a0 = 2 * kPi * float(i) / seg, a1 = 2 * kPi * float(i + 1) / seg;
         Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
@@ -268,7 +270,7 @@ std::vector<float> cylinderData() {
 // Cone of base diameter 1 at y = −1 and apex at y = 1.
 std::vector<float> coneData() {
     std::vector<float> v;
-    const int seg = 20;
+    const int seg = 12;
     const float ny = 0.5f / std::sqrt(4.0f + 0.25f), nr = 2.0f / std::sqrt(4.0f + 0.25f);
     for (int i = 0; i < seg; ++i) {
         float a0 = 2 * kPi * float(i) / seg, a1 = 2 * kPi * float(i + 1) / seg, am = (a0 + a1) / 2;
@@ -302,10 +304,9 @@ std::vector<float> wedgeData() {
     return v;
 }
 
-std::vector<float> sphereData() {
+std::vector<float> sphereData(int rings, int seg) {
     std::vector<float> v;
-    const int rings = 12, seg = 24;
-    auto at = [](int r, int s) {
+    auto at = [&](int r, int s) {
         float th = kPi * float(r) / rings, ph = 2 * kPi * float(s) / seg;
         return Vec3{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
     };
@@ -391,7 +392,7 @@ FrameSettings FrameSettings::forQuality(int level, int samples) {
     // Shadows from the middle level up; finer and farther higher up.
     switch (std::clamp(level, 0, 5)) {
     case 0: s.anisotropy = 1; break;
-    case 1: s.anisotropy = 4; break;
+    case 1: s.anisotropy = 2; break;
     case 2: s.shadowSize = 1024, s.shadowDistance = 60, s.shadowTaps = 1, s.anisotropy = 4; break;
     case 3: s.shadowSize = 2048, s.shadowDistance = 90, s.anisotropy = 8; break;
     case 4: s.shadowSize = 2048, s.shadowDistance = 120, s.shadowTaps = 9, s.anisotropy = 16; break;
@@ -444,7 +445,12 @@ bool GlRenderer::init(std::string& err) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
+    // Anisotropic filtering where the driver has it in hardware: a software rasteriser pays
+    // several texture lookups per pixel for it, more than the whole rest of a ground pixel.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+    if (!software &&
+        (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic")))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
     // The ground textures start plain (white) until the world's generated ones are handed over.
     glGenTextures(1, &materialTex_);
@@ -472,7 +478,37 @@ unsigned GlRenderer::program(int variant, std::string& err) {
     return p;
 }
 
-void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& data, const std::vector<uint16_t>& indices) {
+// Turns every triangle of a plain list to wind like the box's faces (`sign` of the corner order
+// against the normal), so closed meshes can drop their back faces too.
+void orient(std::vector<float>& v, float sign) {
+    auto pos = [&](std::size_t i) { return Vec3{v[i * 8], v[i * 8 + 1], v[i * 8 + 2]}; };
+    auto nrm = [&](std::size_t i) { return Vec3{v[i * 8 + 3], v[i * 8 + 4], v[i * 8 + 5]}; };
+    for (std::size_t t = 0; t + 3 <= v.size() / 8; t += 3) {
+        Vec3 g = cross(pos(t + 1) - pos(t), pos(t + 2) - pos(t));
+        if (dot(g, nrm(t) + nrm(t + 1) + nrm(t + 2)) * sign < 0)
+            std::swap_ranges(v.begin() + std::ptrdiff_t((t + 1) * 8), v.begin() + std::ptrdiff_t((t + 2) * 8),
+                             v.begin() + std::ptrdiff_t((t + 2) * 8));
+    }
+}
+
+void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& given, const std::vector<uint16_t>& givenIndices) {
+    // Plain triangle lists are oriented and indexed here: shared corners are shaded once per
+    // instance.
+    std::vector<float> triangles = given;
+    if (givenIndices.empty()) orient(triangles, windingSign_);
+    std::vector<float> data = triangles;
+    std::vector<uint16_t> indices = givenIndices;
+    if (indices.empty()) {
+        data.clear();
+        std::map<std::array<float, 8>, uint16_t> seen;
+        for (std::size_t v = 0; v + 8 <= triangles.size(); v += 8) {
+            std::array<float, 8> key;
+            std::copy_n(triangles.begin() + std::ptrdiff_t(v), 8, key.begin());
+            auto [it, added] = seen.emplace(key, uint16_t(data.size() / 8));
+            if (added) data.insert(data.end(), key.begin(), key.end());
+            indices.push_back(it->second);
+        }
+    }
     Mesh& m = meshes_[int(p)];
     m.vertexCount = int(data.size() / 8);
     m.indexCount = int(indices.size());
@@ -493,9 +529,18 @@ void GlRenderer::buildMeshes() {
     glBindVertexArray(scratch);
     std::vector<uint16_t> boxIndices;
     std::vector<float> box = boxData(boxIndices);
+    {
+        auto at = [&](int k) {
+            std::size_t i = std::size_t(boxIndices[std::size_t(k)]) * 8;
+            return Vec3{box[i], box[i + 1], box[i + 2]};
+        };
+        std::size_t i0 = std::size_t(boxIndices[0]) * 8;
+        windingSign_ = dot(cross(at(1) - at(0), at(2) - at(0)), Vec3{box[i0 + 3], box[i0 + 4], box[i0 + 5]}) > 0 ? 1.0f : -1.0f;
+    }
     uploadMesh(Primitive::Box, box, boxIndices);
     uploadMesh(Primitive::Cylinder, cylinderData(), {});
-    uploadMesh(Primitive::Sphere, sphereData(), {});
+    uploadMesh(Primitive::Sphere, sphereData(10, 18), {});
+    uploadMesh(Primitive::Blob, sphereData(6, 10), {});
     uploadMesh(Primitive::Plane, planeData(), {});
     uploadMesh(Primitive::Quad, quadData(), {});
     uploadMesh(Primitive::Cone, coneData(), {});
@@ -546,6 +591,7 @@ void GlRenderer::prepareBatch(Primitive p, Batch& b) {
 
 void GlRenderer::drawBatch(Primitive p, const Batch& b) {
     const Mesh& m = meshes_[int(p)];
+    triangles_ += std::size_t(m.indexCount ? m.indexCount : m.vertexCount) / 3 * b.list.size();
     glBindVertexArray(b.vao);
     if (m.indexCount)
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.list.size()));
@@ -895,6 +941,7 @@ void GlRenderer::setFrameUniforms(unsigned prog) {
 
 void GlRenderer::flush() {
     drawCalls_ = 0;
+    triangles_ = 0;
     for (auto& [key, b] : batches_)
         if (!b.list.empty()) prepareBatch(key.prim, b);
     shadowsDrawn_ = drawShadowMap();
@@ -949,8 +996,8 @@ void GlRenderer::flush() {
                 }
                 unlitLoc = glGetUniformLocation(prog, "uUnlit");
             }
-            // Closed boxes drop their back faces before rasterising; other meshes are two-sided.
-            if (key.prim == Primitive::Box) glEnable(GL_CULL_FACE);
+            // Closed meshes drop their back faces before rasterising; planes and quads are two-sided.
+            if (key.prim != Primitive::Plane && key.prim != Primitive::Quad) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             glBindTexture(GL_TEXTURE_2D, key.tex ? textureId(*key.tex) : whiteTex_);
             glUniform1i(unlitLoc, key.unlit);

@@ -16,7 +16,8 @@ namespace engine::gl {
 
 /// Cone: base diameter 1 at y = −1, apex at y = 1 (the cylinder's extents). Wedge: a gable
 /// prism in the unit cube, base 1 wide at y = −0.5, ridge along z at y = 0.5.
-enum class Primitive { Box, Cylinder, Sphere, Plane, Quad, Cone, Wedge, Count };
+/// Blob: a coarse sphere for foliage.
+enum class Primitive { Box, Cylinder, Sphere, Plane, Quad, Cone, Wedge, Blob, Count };
 
 /// Generated ground textures, tiled in world space (metres) over a part's faces.
 enum class Material : uint8_t { None, Grass, Ballast, Road, Platform, Count };
@@ -91,6 +92,8 @@ public:
     /// Draws everything queued since the last flush with the current camera.
     void flush();
     std::size_t drawCalls() const { return drawCalls_; }
+    /// Triangles the last flush drew, the shadow map's included.
+    std::size_t triangles() const { return triangles_; }
     /// Whether the last flush drew a shadow map.
     bool shadowsDrawn() const { return shadowsDrawn_; }
     int samples() const { return samples_; }
@@ -126,6 +129,7 @@ private:
         std::size_t capacity = 0;
     };
     void buildMeshes();
+    float windingSign_ = 1;
     void uploadMesh(Primitive p, const std::vector<float>& data, const std::vector<uint16_t>& indices);
     void prepareBatch(Primitive p, Batch& b);
     void drawBatch(Primitive p, const Batch& b);
@@ -156,7 +160,7 @@ private:
     Lighting lighting_;
     FrameSettings settings_;
     unsigned whiteTex_ = 0;
-    std::size_t drawCalls_ = 0;
+    std::size_t drawCalls_ = 0, triangles_ = 0;
 
     // The multisampled scene target.
     unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;

@@ -46,6 +46,7 @@ struct Builder {
         return add(P::Cone, pos, {size.x, size.y * 0.5f, size.z}, c, paint);
     }
     ModelPart& sph(Vec3 pos, Vec3 size, Color c, Paint paint = Paint::Own) { return add(P::Sphere, pos, size, c, paint); }
+    ModelPart& blob(Vec3 pos, Vec3 size, Color c) { return add(P::Blob, pos, size, c, Paint::Own); }
     ModelPart& wedge(Vec3 pos, Vec3 size, Color c, Paint paint = Paint::Own, Vec3 euler = {}) {
         return add(P::Wedge, pos, size, c, paint, euler);
     }
@@ -66,8 +67,51 @@ struct Builder {
         p.nightGlow = night;
         return p;
     }
-    Model done() { return std::move(m); }
+    Model done();
 };
+
+// Half extents of each primitive at unit scale.
+Vec3 halfExtents(P p) {
+    switch (p) {
+    case P::Cylinder:
+    case P::Cone: return {0.5f, 1, 0.5f};
+    case P::Plane: return {5, 0, 5};
+    case P::Quad: return {0.5f, 0.5f, 0};
+    default: return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// The model's bounding sphere: around the box of its parts' spheres.
+void bound(Model& m) {
+    if (m.parts.empty()) return;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    std::vector<float> radii;
+    for (const ModelPart& p : m.parts) {
+        Vec3 h = halfExtents(p.primitive);
+        float r = Vec3{h.x * std::fabs(p.scale.x), h.y * std::fabs(p.scale.y), h.z * std::fabs(p.scale.z)}.magnitude();
+        radii.push_back(r);
+        lo = {std::min(lo.x, p.position.x - r), std::min(lo.y, p.position.y - r), std::min(lo.z, p.position.z - r)};
+        hi = {std::max(hi.x, p.position.x + r), std::max(hi.y, p.position.y + r), std::max(hi.z, p.position.z + r)};
+    }
+    m.centre = (lo + hi) * 0.5f;
+    m.radius = 0;
+    for (std::size_t i = 0; i < m.parts.size(); ++i)
+        m.radius = std::max(m.radius, (m.parts[i].position - m.centre).magnitude() + radii[i]);
+    // Far away only parts of at least a sixth of the model's size still show; lamps always do.
+    m.coarse.clear();
+    for (std::size_t i = 0; i < m.parts.size(); ++i)
+        if (radii[i] >= m.radius / 6 || m.parts[i].glow > 0) m.coarse.push_back(m.parts[i]);
+    if (m.coarse.empty()) m.coarse = m.parts;
+    m.tiny.clear();
+    for (std::size_t i = 0; i < m.parts.size(); ++i)
+        if (radii[i] >= m.radius / 2.5f) m.tiny.push_back(m.parts[i]);
+    if (m.tiny.empty()) m.tiny = m.coarse;
+}
+
+Model Builder::done() {
+    bound(m);
+    return std::move(m);
+}
 
 // ---------------------------------------------------------------- trains
 // Trains: origin on the rails under the middle, front towards +z; rail tops at y = 0.42.
@@ -572,12 +616,12 @@ Model broadleafTree(uint32_t seed) {
     b.cyl({0, trunkH / 2, 0}, {d, trunkH, d}, bark);
     float crown = r(3.0f, 5.0f);
     Color leaf{r(0.15f, 0.3f), r(0.42f, 0.58f), r(0.12f, 0.22f), 1};
-    b.sph({0, trunkH + crown * 0.45f, 0}, {crown, crown * r(0.9f, 1.2f), crown}, leaf);
-    int extra = 2 + r.pick(3);
+    b.blob({0, trunkH + crown * 0.45f, 0}, {crown, crown * r(0.9f, 1.2f), crown}, leaf);
+    int extra = 1 + r.pick(2);
     for (int i = 0; i < extra; ++i) {
-        float a = r(0, 360) * kDeg2Rad, dist = crown * r(0.25f, 0.4f), s = crown * r(0.5f, 0.7f);
+        float a = r(0, 360) * kDeg2Rad, dist = crown * r(0.25f, 0.4f), s = crown * r(0.55f, 0.7f);
         Color c = scaled(leaf, r(0.8f, 1.15f));
-        b.sph({std::cos(a) * dist, trunkH + crown * r(0.3f, 0.7f), std::sin(a) * dist}, {s, s * 0.9f, s}, c);
+        b.blob({std::cos(a) * dist, trunkH + crown * r(0.3f, 0.7f), std::sin(a) * dist}, {s, s * 0.9f, s}, c);
     }
     return b.done();
 }
@@ -603,7 +647,7 @@ Model bush(uint32_t seed) {
     Color leaf{r(0.18f, 0.3f), r(0.4f, 0.52f), r(0.14f, 0.2f), 1};
     for (int i = 0; i < 3; ++i) {
         float s = r(0.9f, 1.5f);
-        b.sph({r(-0.5f, 0.5f), s * 0.35f, r(-0.5f, 0.5f)}, {s, s * 0.8f, s}, scaled(leaf, r(0.85f, 1.1f)));
+        b.blob({r(-0.5f, 0.5f), s * 0.35f, r(-0.5f, 0.5f)}, {s, s * 0.8f, s}, scaled(leaf, r(0.85f, 1.1f)));
     }
     return b.done();
 }

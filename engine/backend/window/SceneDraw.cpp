@@ -162,7 +162,44 @@ Color partColor(const gl::ModelPart& part, Color rc) {
     return Color{rc.r * part.tint.r, rc.g * part.tint.g, rc.b * part.tint.b, rc.a * part.tint.a};
 }
 
-void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLight>* modelLights) {
+// Skips models outside the camera's view (with a margin, so casters just outside still throw
+// their shadows in) and models too small on the screen to show.
+struct Culler {
+    float planes[6][4];
+    float pixelsPerMetre = 0;  ///< at 1 m depth (perspective) or anywhere (orthographic)
+    bool orthographic = false;
+    Vec3 eye, forward;
+
+    Culler(const gl::Mat4& viewProj, const gl::Mat4& proj, int height, Vec3 eyePos, Vec3 fwd, bool ortho)
+        : orthographic(ortho), eye(eyePos), forward(fwd) {
+        for (int i = 0; i < 6; ++i) {
+            int row = i / 2;
+            float sign = i % 2 ? -1.0f : 1.0f;
+            float len = 0;
+            for (int c = 0; c < 4; ++c) planes[i][c] = viewProj.at(3, c) + sign * viewProj.at(row, c);
+            for (int c = 0; c < 3; ++c) len += planes[i][c] * planes[i][c];
+            len = std::sqrt(std::max(len, 1e-20f));
+            for (float& v : planes[i]) v /= len;
+        }
+        pixelsPerMetre = proj.at(1, 1) * float(height) * 0.5f;
+    }
+
+    /// The model's radius on the screen in pixels; 0 when it is out of view or too small to show.
+    float pixels(Vec3 c, float r) const {
+        const float margin = 6;
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -(r + margin)) return 0;
+        float px = r * pixelsPerMetre;
+        if (!orthographic) px /= std::max(dot(c - eye, forward), 0.1f);
+        return px >= 0.5f ? px : 0;
+    }
+};
+
+// Below these radii on the screen a model draws only its larger parts, then only its largest.
+constexpr float kCoarsePixels = 40, kTinyPixels = 8;
+
+void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLight>* modelLights,
+                 const Culler& cull) {
     for (MeshRenderer* m : d.meshes) {
         const GameObject& go = m->gameObject();
         gl::Mat4 model = gl::Mat4::trs(go.position(), go.rotation(), go.lossyScale());
@@ -181,8 +218,13 @@ void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLig
             }
         }
         if (!shape) shape = &gl::model(m->mesh, gl::hasVariants(m->mesh) ? variantSeed(m) : 0);
+        const Vec3 s = go.lossyScale();
+        const float grow = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        const float px = cull.pixels(model.transformPoint(shape->centre), shape->radius * grow + 0.5f);
+        if (px <= 0) continue;
         const Texture* tex = m->texture.get();
-        for (const gl::ModelPart& part : shape->parts) {
+        const auto& parts = px < kTinyPixels ? shape->tiny : px < kCoarsePixels ? shape->coarse : shape->parts;
+        for (const gl::ModelPart& part : parts) {
             gl::Instance inst;
             inst.model = model * gl::Mat4::trs(part.position, Quat::euler(part.euler), part.scale);
             inst.color = partColor(part, m->color);
@@ -240,7 +282,8 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
         r.setCamera(gl::Mat4::view(eye, go.rotation()), proj, eye);
         r.clear(int(cam->clearFlags), cam->backgroundColor, cam->orthographic);
         modelLights.clear();
-        queueMeshes(d, r, &modelLights);
+        queueMeshes(d, r, &modelLights,
+                    Culler(proj * gl::Mat4::view(eye, go.rotation()), proj, height, eye, go.forward(), cam->orthographic));
         // The headlamps nearest the camera light the scene too, after the scene's own lights, as
         // the scene gets dark.
         gl::Lighting L = sceneLights;

@@ -1,0 +1,184 @@
+// The renderer's shading in small hidden windows: multisampled edges, sun shadows by quality
+// level, glowing lamps at night and the sky gradient.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "engine/SceneLoader.h"
+#include "engine/World.h"
+#include "engine/backend/window/WindowApp.h"
+#include "engine/render/RenderSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 192, kH = 108;
+
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* at(int x, int y) const { return &px[(std::size_t(y) * w + x) * 4]; }
+    int sum(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
+};
+
+// One small hidden window for the whole suite (opening one costs more than drawing in it).
+class Shading : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        app = std::make_unique<engine::WindowApp>();
+        if (!app->open(o, openError)) app.reset();
+    }
+    static void TearDownTestSuite() { app.reset(); }
+    static std::unique_ptr<engine::WindowApp> app;
+    static std::string openError;
+};
+std::unique_ptr<engine::WindowApp> Shading::app;
+std::string Shading::openError;
+
+engine::WindowApp* window(std::string& err) {
+    if (!Shading::app) err = "no window: " + Shading::openError;
+    return Shading::app.get();
+}
+
+// Loads `scene` into a fresh world, renders a few frames at `quality` with `samples` of
+// anti-aliasing and reads the picture back.
+Frame render(const std::string& scene, int quality = 3, int samples = 0) {
+    engine::World world;
+    std::string err;
+    Frame f;
+    engine::WindowApp* app = window(err);
+    if (!app) {
+        ADD_FAILURE() << err;
+        return f;
+    }
+    if (!engine::loadSceneJson(world, scene, "shading.json", err)) {
+        ADD_FAILURE() << err;
+        return f;
+    }
+    auto* rs = world.service<engine::RenderSettings>();
+    rs->setQualityLevel(quality);
+    rs->setAntiAliasing(samples);
+    for (int i = 0; i < 2; ++i) app->step(world, engine::World::kHeadlessFrame);
+    fs::path shot = fs::temp_directory_path() / ("railrun-shading-" + std::to_string(::getpid()) + ".png");
+    if (!app->screenshot(shot, err)) {
+        ADD_FAILURE() << err;
+        return f;
+    }
+    int n = 0;
+    unsigned char* data = stbi_load(shot.string().c_str(), &f.w, &f.h, &n, 4);
+    if (!data) {
+        ADD_FAILURE() << "no picture at " << shot;
+        return f;
+    }
+    f.px.assign(data, data + std::size_t(f.w) * f.h * 4);
+    stbi_image_free(data);
+    fs::remove(shot);
+    return f;
+}
+
+const char* kCamera = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -6],
+    "components": [{"type": "Camera", "clearFlags": 1, "backgroundColor": [0, 0, 0, 1]}]})";
+
+} // namespace
+
+TEST_F(Shading, MultisamplingBlendsTheEdgesOfATiltedBox) {
+    // A white face lit evenly, turned 30° on the screen: its edges cross pixels diagonally.
+    const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
+        {"name": "Sun", "components": [{"type": "Light", "lightType": 0}]},
+        {"name": "Box", "rotation": [0, 0, 30], "scale": [2.5, 2.5, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})";
+    struct Case {
+        int samples;
+        bool blended;
+    };
+    for (Case c : {Case{0, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.samples);
+        Frame f = render(scene, 3, c.samples);
+        ASSERT_EQ(f.w, kW);
+        const int inside = f.sum(kW / 2, kH / 2);
+        ASSERT_GT(inside, 300) << "the face should be lit";
+        // Pixels between the black background and the face's colour lie only along its edges.
+        int between = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                int s = f.sum(x, y);
+                if (s > inside / 5 && s < inside * 4 / 5) ++between;
+            }
+        if (c.blended) EXPECT_GT(between, 60) << "the edges should be smoothed";
+        else EXPECT_LT(between, 10) << "without samples an edge pixel is face or background";
+    }
+}
+
+TEST_F(Shading, SunShadowsFromTheMiddleQualityLevelUp) {
+    // Looking straight down at white ground; a box floats 3 m up and the sun falls at 60°, so
+    // the shadow lies 1.7 m towards +z (up on the screen) from under the box.
+    const std::string scene = R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": 1,
+                         "backgroundColor": [0, 0, 0, 1]}]},
+        {"name": "Sun", "rotation": [60, 0, 0], "components": [{"type": "Light", "lightType": 0}]},
+        {"name": "Ground", "position": [0, -0.5, 0], "scale": [30, 1, 30],
+         "components": [{"type": "MeshRenderer", "mesh": "box"}]},
+        {"name": "Box", "position": [0, 3, 0], "scale": [1.5, 1.5, 1.5],
+         "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})";
+    const float pxPerMetre = kH / 10.0f;
+    const int shadowY = kH / 2 - int(1.73f * pxPerMetre), openY = kH / 2 + int(3.5f * pxPerMetre);
+    struct Case {
+        int quality;
+        bool shadow;
+    };
+    for (Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, true}}) {
+        SCOPED_TRACE(c.quality);
+        Frame f = render(scene, c.quality);
+        ASSERT_EQ(f.w, kW);
+        const int open = f.sum(kW / 2, openY), under = f.sum(kW / 2, shadowY);
+        ASSERT_GT(open, 400) << "sunlit ground";
+        if (c.shadow) EXPECT_LT(under, open / 2) << "the box's shadow on the ground";
+        else EXPECT_NEAR(under, open, 12) << "no shadows at the lowest levels";
+    }
+}
+
+TEST_F(Shading, LampsGlowInTheDarkAndShowTheRenderersColour) {
+    // No sun, only the dim default ambient light: a lamp (a model's glowing part) keeps its
+    // colour, a plain sphere of the same colour is dark.
+    const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
+        {"name": "Lamp", "position": [-1, 0, 0], "scale": [4, 4, 4],
+         "components": [{"type": "MeshRenderer", "mesh": "signal_lamp", "color": [0.1, 0.9, 0.2, 1]}]},
+        {"name": "Ball", "position": [1, 0, 0], "scale": [1.2, 1.2, 1.2],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [0.1, 0.9, 0.2, 1]}]}]})";
+    Frame f = render(scene);
+    ASSERT_EQ(f.w, kW);
+    // 1 m is 108 / (2·6·tan 30°) ≈ 15.6 px at 6 m.
+    const int lampX = kW / 2 - 16, ballX = kW / 2 + 16;
+    EXPECT_GT(f.at(lampX, kH / 2)[1], 200) << "the lamp glows green";
+    EXPECT_LT(f.at(lampX, kH / 2)[0], 60);
+    EXPECT_LT(f.at(ballX, kH / 2)[1], 80) << "an unlit sphere stays dark";
+}
+
+TEST_F(Shading, TheSkyIsLighterAtTheHorizon) {
+    // A level camera with the built-in sky: the top of the picture is deeper blue than the
+    // middle row, which looks at the horizon.
+    const std::string scene = R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
+        "components": [{"type": "Camera", "clearFlags": 0}]},
+        {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "lightType": 0}]}]})";
+    Frame f = render(scene);
+    ASSERT_EQ(f.w, kW);
+    const unsigned char* top = f.at(kW / 2, 2);
+    const unsigned char* horizon = f.at(kW / 2, kH / 2);
+    EXPECT_GT(horizon[0], top[0] + 10);
+    EXPECT_GT(top[2], top[0]) << "blue overhead";
+}
