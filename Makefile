@@ -46,11 +46,20 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-play: build
+# `make play` builds only the game and its assets, quietly (the full output goes to
+# $(BUILD)/play-build.log and is shown when the build fails).
+play: deps
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  echo "Configuring the build in $(BUILD)/ ..."; \
+	  mkdir -p $(BUILD); cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD)/configure.log 2>&1 || { cat $(BUILD)/configure.log; exit 1; }; \
+	fi
+	@echo "Building railrun and its assets ..."
+	@cmake --build $(BUILD) -j $(JOBS) --target railrun > $(BUILD)/play-build.log 2>&1 || \
+	  { tail -n 60 $(BUILD)/play-build.log; echo "The build failed; the whole output is in $(BUILD)/play-build.log"; exit 1; }
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  exec ./$(BUILD)/railrun; \
 	else \
-	  echo "No display found: running the headless demo instead."; \
+	  echo "No display found: running the headless demo instead (the rail yard, 120 s of game time)."; \
 	  exec ./$(BUILD)/railrun --demo; \
 	fi
 

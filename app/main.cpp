@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/script/Commands.h"
 
 namespace {
 
@@ -31,10 +32,23 @@ int badUsage(const std::string& why) {
     return 2;
 }
 
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// `say TEXT`: the rest of the line as a plain line on stdout, so the demo's values read with
+// what they show.
+RR_SCRIPT_COMMAND("say", [](engine::script::Context& ctx) {
+    std::cout << ctx.rawArgs() << "\n";
+    return engine::script::Result::ok();
+});
+
 } // namespace
 
 int main(int argc, char** argv) {
     engine::AppOptions opts;
+    bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string value;
@@ -49,7 +63,8 @@ int main(int argc, char** argv) {
                 out = value;
                 return true;
             }
-            if (i + 1 >= argc) return false;
+            // A following option is never taken as the value ("--script --headless").
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) return false;
             out = argv[++i];
             return true;
         };
@@ -81,6 +96,7 @@ int main(int argc, char** argv) {
             else if (a == "--screenshot-dir")
                 opts.screenshotDir = v;
             else {
+                secondsGiven = true;
                 char* end = nullptr;
                 opts.seconds = std::strtod(v.c_str(), &end);
                 if (v.empty() || *end || opts.seconds < 0) return badUsage("--seconds needs a number of 0 or more");
@@ -91,10 +107,27 @@ int main(int argc, char** argv) {
     }
     if (opts.demo && opts.script) return badUsage("--demo and --script cannot be combined");
     if (opts.demo) opts.headless = true; // the demo is the headless showcase
+    // Options of one mode are refused in the other rather than silently ignored.
+    if (opts.headless && opts.screenshotDir)
+        return badUsage("--screenshot-dir only applies in the window mode; headless runs render nothing");
+    if (!opts.headless && secondsGiven)
+        return badUsage("--seconds only applies with --headless; the window runs until it is closed");
 
     std::unique_ptr<engine::App> app;
     if (!opts.headless) {
 #ifdef RAILRUN_HAS_WINDOW
+        // Without a display SDL would render to an invisible surface: a person starting the game
+        // is told instead. A script, or a video driver asked for on purpose, renders offscreen.
+        if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) {
+            if (!opts.script) {
+                std::cerr << "railrun: no display found (DISPLAY and WAYLAND_DISPLAY are not set), so no window "
+                             "can open.\n"
+                             "Run 'railrun --demo' or 'railrun --headless' instead, or set "
+                             "SDL_VIDEODRIVER=offscreen to render without a display.\n";
+                return 2;
+            }
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
         app = engine::makeWindowApp();
         if (!app) std::cerr << "railrun: the window backend is not available in this build; running headless.\n";
 #else

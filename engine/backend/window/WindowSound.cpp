@@ -1,6 +1,7 @@
 #include "engine/backend/window/WindowSound.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,19 @@ struct WindowSound::Mixer {
 };
 
 namespace {
+// The sound library prints its own lines to stderr when it finds no card; the game says so in
+// one line of its own instead. The library is loaded by SDL at run time, so it is looked up here.
+extern "C" void quietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceSoundLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) lib = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!lib) return;
+    if (auto* set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(&quietSoundLibrary);
+}
+
 // Hands the audio service's events to the mixer.
 class Forwarder final : public AudioOutput {
 public:
@@ -126,6 +140,7 @@ void WindowSound::open() {
     want.samples = 1024;
     want.callback = &Mixer::callback;
     want.userdata = mixer_.get();
+    silenceSoundLibrary();
     auto tryOpen = [&] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         mixer_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -133,7 +148,7 @@ void WindowSound::open() {
     };
     if (!tryOpen()) {
         // No sound device: the dummy driver keeps the game going (SDL would not pick it itself).
-        log(std::string("No sound device (") + SDL_GetError() + "); playing silently.");
+        log("No sound device found; the game plays without sound.");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!tryOpen()) {

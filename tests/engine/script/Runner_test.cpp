@@ -333,6 +333,34 @@ TEST_F(ScriptRun, HelpVersionAndBadOptions) {
     EXPECT_NE(missing.err.find("--script needs a value"), std::string::npos) << missing.err;
 }
 
+TEST_F(ScriptRun, RefusesFlagsAsValuesOptionsOfTheOtherModeAndAWindowWithoutADisplay) {
+    std::ofstream(dir_ / "one.rrs") << "frames 1\n";
+    const std::string script = "'" + (dir_ / "one.rrs").string() + "'";
+    const std::string data = "--data-dir '" + (dir_ / "data").string() + "'";
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER";
+    struct Case {
+        std::string args;
+        int code;
+        const char* inStderr;
+    };
+    const Case cases[] = {
+        {"--script --headless", 2, "--script needs a value"},
+        {"--headless --script " + script + " --data-dir --demo", 2, "--data-dir needs a value"},
+        {"--headless --screenshot-dir x " + data, 2, "--screenshot-dir only applies in the window mode"},
+        {"--demo --screenshot-dir x " + data, 2, "--screenshot-dir only applies in the window mode"},
+        {"--seconds 2 " + data, 2, "--seconds only applies with --headless"},
+        {data, 2, "no display found"},
+        // A script renders offscreen without a display; the missing sound card is one line.
+        {"--script " + script + " " + data, 0, ""},
+    };
+    for (const auto& c : cases) {
+        RunResult r = exec(c.args, noDisplay);
+        EXPECT_EQ(r.code, c.code) << c.args << "\nstderr: " << r.err;
+        EXPECT_NE(r.err.find(c.inStderr), std::string::npos) << c.args << "\nstderr: " << r.err;
+        EXPECT_EQ(r.err.find("ALSA"), std::string::npos) << c.args << "\nstderr: " << r.err;
+    }
+}
+
 TEST_F(ScriptRun, RefusesAScriptFolderAndAnEmptyDataFolder) {
     fs::create_directories(dir_ / "scripts");
     std::ofstream(dir_ / "ok.rrs") << "prefs set int k 1\n";
