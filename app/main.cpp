@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
                 // An empty value would quietly fall back to the player's real data folder.
                 if (v.empty()) return badUsage("--data-dir needs a folder name, not an empty value");
                 opts.dataDir = v;
-            }
-            else if (a == "--screenshot-dir")
+            } else if (a == "--screenshot-dir")
                 opts.screenshotDir = v;
             else {
                 secondsGiven = true;

@@ -311,7 +311,9 @@ struct PathStep {
 };
 using PathRef = std::shared_ptr<const PathStep>;
 
-PathRef textPath(std::string text) { return std::make_shared<const PathStep>(PathStep{nullptr, PathStep::Text, std::move(text)}); }
+PathRef textPath(std::string text) {
+    return std::make_shared<const PathStep>(PathStep{nullptr, PathStep::Text, std::move(text)});
+}
 
 std::string pathText(const PathStep* p) {
     std::vector<const PathStep*> steps;
@@ -319,9 +321,12 @@ std::string pathText(const PathStep* p) {
     std::string out;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         const PathStep& s = **it;
-        if (s.kind == PathStep::Text) out = s.key;
-        else if (s.kind == PathStep::Key) out = jsonPathKey(out, s.key);
-        else out = jsonPathIndex(out, s.index);
+        if (s.kind == PathStep::Text)
+            out = s.key;
+        else if (s.kind == PathStep::Key)
+            out = jsonPathKey(out, s.key);
+        else
+            out = jsonPathIndex(out, s.index);
     }
     return out;
 }
@@ -790,8 +795,7 @@ std::optional<ParsedSceneFile> readSceneFile(const fs::path& file, std::string& 
     // A "scene" entry that is no name is reported by the build, with the rest of the file.
     if (doc->is_object() && doc->contains("scene") && (*doc)["scene"].is_string())
         out.sceneName = (*doc)["scene"].get<std::string>();
-    out.build = [doc, label = file.string(), base = file.parent_path()](World& w, const SceneEntry&,
-                                                                         std::string& e) {
+    out.build = [doc, label = file.string(), base = file.parent_path()](World& w, const SceneEntry&, std::string& e) {
         return buildDocument(w, *doc, label, base, e, nullptr);
     };
     return out;

@@ -269,15 +269,15 @@ int Runner::runSource(const std::string& source, const std::filesystem::path& di
             // `expect` needs the world its query needs.
             const std::string& word = tokens.front().text;
             prepare(word == "expect" && tokens.size() > 1 ? tokens[1].text : word);
-            Context ctx{world_,
-                        dir,
-                        std::vector<Token>(std::make_move_iterator(tokens.begin() + 1),
-                                           std::make_move_iterator(tokens.end())),
-                        opts_.windowMode,
-                        line,
-                        opts_.screenshotDir,
-                        opts_.stepFrames,
-                        opts_.screenshot};
+            Context ctx{
+                world_,
+                dir,
+                std::vector<Token>(std::make_move_iterator(tokens.begin() + 1), std::make_move_iterator(tokens.end())),
+                opts_.windowMode,
+                line,
+                opts_.screenshotDir,
+                opts_.stepFrames,
+                opts_.screenshot};
             r = dispatch(ctx, word);
         }
         if (r.output) {

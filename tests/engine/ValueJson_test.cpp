@@ -30,8 +30,8 @@ TEST(JsonText, ReadsValuesWithCommentsAndKeepsTheLastOfARepeatedKey) {
 TEST(JsonText, FailuresSayWhereAndWhyAndThrowNothing) {
     struct Case {
         std::string text;
-        std::string where;                  ///< JSON path of the bad value
-        std::vector<std::string> inReason;  ///< fragments of the reason
+        std::string where;                 ///< JSON path of the bad value
+        std::vector<std::string> inReason; ///< fragments of the reason
     };
     const Case cases[] = {
         // A number beyond a double: the parser's range error, not a crash.

@@ -16,6 +16,8 @@ void quiet();
 /// An empty folder of this process, emptied again on every call; removed at exit.
 const std::filesystem::path& freshScratch();
 
-inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 } // namespace fuzz

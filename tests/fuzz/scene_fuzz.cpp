@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::SceneEntry entry{-1, "Fuzz", world.dataFolder / "fuzz.json"};
     std::string err;
     // Relative "file" resources are looked up in the empty scratch folder.
-    const bool built = world.loadSceneNow(entry, err, [&text](engine::World& w, const engine::SceneEntry&, std::string& e) {
-        return engine::loadSceneJson(w, text, "fuzz.json", e, nullptr, w.dataFolder);
-    });
+    const bool built =
+        world.loadSceneNow(entry, err, [&text](engine::World& w, const engine::SceneEntry&, std::string& e) {
+            return engine::loadSceneJson(w, text, "fuzz.json", e, nullptr, w.dataFolder);
+        });
     if (built) world.frame(engine::World::kHeadlessFrame);
     engine::logbuf::drain();
     return 0;
