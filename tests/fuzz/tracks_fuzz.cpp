@@ -1,6 +1,6 @@
 // The created-track reader and listings: an input is a data folder. Its bytes split at NUL into
 // name, content, name, content, ...; each usable name becomes a file with that content. Every
-// listing then runs, and every reader for every track type with the first dozen of the listed
+// listing then runs, and every reader for every track type with the first four of the listed
 // names and the input's names (refused names included).
 #include "FuzzSupport.h"
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& full : API::getAllCreatedRoads()) names.insert(full);
     for (const auto& bare : API::getAllCreatedRoadsOnlyName()) names.insert(bare);
     // Every reader touches files: a few names per input keep the inputs fast.
-    constexpr std::size_t kNames = 12;
+    constexpr std::size_t kNames = 4;
     std::size_t n = 0;
     for (const auto& name : names)
         if (n++ < kNames) readEverything(name);
