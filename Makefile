@@ -25,7 +25,7 @@ FUZZ_JOBS ?= $(JOBS)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS ?= scene script tracks png
 
-.PHONY: all deps build test play bench sanitize fuzz clean format format-check
+.PHONY: all deps build test play bench sanitize sanitize-headless fuzz clean format format-check
 
 all: build
 
@@ -79,6 +79,19 @@ fuzz:
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fsized-deallocation"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# CI's sanitizer pass: the engine and game unit tests, the script scenarios and the fuzz input
+# replays under AddressSanitizer and UBSan (any report fails the test), in build-asan-headless/;
+# without the window backend and its tests, the benchmarks and the content checks, which the
+# normal run covers. Warnings are the normal build's business: under the sanitizers GCC warns
+# about code of its own library.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+sanitize-headless: deps
+	cmake -S . -B build-asan-headless -DRAILRUN_SANITIZE=ON -DRAILRUN_WINDOW=OFF \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
+	  -DRAILRUN_WERROR=OFF
+	cmake --build build-asan-headless -j $(JOBS)
+	cd build-asan-headless && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^content/'
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
