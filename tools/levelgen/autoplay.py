@@ -89,7 +89,10 @@ class Player:
         vals = [json.loads(x)["value"] for x in r.stdout.splitlines() if x.startswith("{")][-len(q):]
         keys = ["pos", "speed", "time", "objective", "door", "pickupDoor", "depart", "controls", "turnTut",
                 "brakeTut", "complete", "fail", "rate", "timer"]
-        return dict(zip(keys, vals))
+        out = dict(zip(keys, vals))
+        if isinstance(out["depart"], list):  # `find` answers with every active match
+            out["depart"] = out["depart"][0] if out["depart"] else None
+        return out
 
     def act(self, cmd):
         self.lines.append(cmd)
