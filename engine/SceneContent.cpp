@@ -69,29 +69,36 @@ void loadProjectTemplates(World& world, const fs::path& dir) {
     }
 }
 
+// Listed at once, decoded when first looked up (a run uses few of them); a damaged file logs
+// its reason then and stays unresolved.
 void registerAssets(World& world, const fs::path& assets) {
     for (const fs::path& file : filesUnder(assets, {".png", ".wav"})) {
-        std::string err;
         std::string name = relativeName(file, assets);
         if (file.extension() == ".wav" || file.extension() == ".WAV") {
-            auto clip = files::loadWav(file, err);
-            if (!clip) {
-                logError(err);
-                continue;
-            }
-            clip->name = name;
-            world.resources().add(clip);
+            world.resources().addLazy(name, ResourceKind::AudioClip, [file, name]() -> std::shared_ptr<Resource> {
+                std::string err;
+                auto clip = files::loadWav(file, err);
+                if (!clip) {
+                    logError(err);
+                    return nullptr;
+                }
+                clip->name = name;
+                return clip;
+            });
         } else {
-            auto tex = files::loadPng(file, err);
-            if (!tex) {
-                logError(err);
-                continue;
-            }
-            auto sp = std::make_shared<Sprite>();
-            sp->name = name;
-            tex->name = sp->shortName();
-            sp->texture = tex;
-            world.resources().add(sp);
+            world.resources().addLazy(name, ResourceKind::Sprite, [file, name]() -> std::shared_ptr<Resource> {
+                std::string err;
+                auto tex = files::loadPng(file, err);
+                if (!tex) {
+                    logError(err);
+                    return nullptr;
+                }
+                auto sp = std::make_shared<Sprite>();
+                sp->name = name;
+                tex->name = sp->shortName();
+                sp->texture = tex;
+                return sp;
+            });
         }
     }
 }

@@ -567,6 +567,7 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
     fs::create_directories(content.parent_path() / "assets/Sounds");
     fs::copy_file(TestWorld::fixturePath("engine/two-by-three.png"), content.parent_path() / "assets/Pics/tiny.png");
     fs::copy_file(TestWorld::fixturePath("engine/quarter-second.wav"), content.parent_path() / "assets/Sounds/q.wav");
+    writeFile(content.parent_path() / "assets/Pics/damaged.png", "not a picture");
 
     logbuf::drain();
     LoaderLife::journal.clear();
@@ -588,6 +589,11 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
     auto q = w.resources().get<AudioClip>("Sounds/q");
     ASSERT_TRUE(q);
     EXPECT_DOUBLE_EQ(q->duration, 0.25);
+    // Assets are decoded when first looked up: a damaged one says why then and stays missing.
+    EXPECT_FALSE(logged("damaged.png"));
+    EXPECT_FALSE(w.resources().get<Sprite>("Pics/damaged"));
+    lines = logbuf::drain();
+    EXPECT_TRUE(logged("damaged.png")) << testing::PrintToString(lines);
 
     // Scenes by name and by build index; the file's resources go before the project's.
     w.loadScene("First");
