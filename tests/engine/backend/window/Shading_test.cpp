@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/backend/window/WindowApp.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/services/Screen.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,7 @@ Frame render(const std::string& scene, int quality = 3, int samples = 0) {
         ADD_FAILURE() << err;
         return f;
     }
+    world.service<engine::Screen>()->setSize(kW, kH);  // the window takes the world's screen size
     auto* rs = world.service<engine::RenderSettings>();
     rs->setQualityLevel(quality);
     rs->setAntiAliasing(samples);
