@@ -25,7 +25,7 @@ FUZZ_JOBS ?= $(JOBS)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS ?= scene script tracks png
 
-.PHONY: all deps build test play bench sanitize sanitize-headless fuzz clean format format-check
+.PHONY: all deps build test play install bench sanitize sanitize-headless fuzz clean format format-check
 
 all: build
 
@@ -62,6 +62,13 @@ play: deps
 	  echo "No display found: running the headless demo instead (the rail yard, 120 s of game time)."; \
 	  exec ./$(BUILD)/railrun --demo; \
 	fi
+
+# `make install` puts the game under PREFIX (default /usr/local), staged under DESTDIR when given:
+# bin/railrun, share/railrun/{content,assets}, the desktop entry, icon and AppStream metainfo.
+PREFIX ?= /usr/local
+install: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target railrun icon
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Every test again under AddressSanitizer and UBSan, in build-asan/.
 sanitize: deps

@@ -58,7 +58,8 @@ std::unique_ptr<App> makeWindowApp();
 /// the script when one is given (exit code of the script), else `app.play`.
 int runApp(App& app, const AppOptions& opts);
 
-/// The content folder: $RAILRUN_CONTENT_DIR, else the source tree's content/.
+/// The content folder: $RAILRUN_CONTENT_DIR, else an install's share/railrun/content beside the
+/// binary's bin/, else the source tree's content/.
 std::filesystem::path contentFolder();
 
 } // namespace engine

@@ -51,6 +51,14 @@ std::unique_ptr<App> makeWindowApp() { return windowFactory() ? windowFactory()(
 
 std::filesystem::path contentFolder() {
     if (const char* env = std::getenv("RAILRUN_CONTENT_DIR"); env && *env) return env;
+    // An installed binary (PREFIX/bin/railrun) has its content in PREFIX/share/railrun/content,
+    // with the generated assets beside it.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "railrun" / "content";
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed;
+    }
     return std::filesystem::path(RAILRUN_SOURCE_DIR) / "content";
 }
 

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the build into a temporary DESTDIR and runs a script with the installed binary, from
+# outside the source tree, on the installed content.
+# usage: install_test.sh BUILD_DIR WORK_DIR
+set -eu
+build=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/railrun > "$work/install.log"
+root="$work/stage/opt/railrun"
+for f in bin/railrun share/applications/org.railrun.Railrun.desktop \
+  share/metainfo/org.railrun.Railrun.metainfo.xml share/icons/hicolor/256x256/apps/org.railrun.Railrun.png \
+  share/railrun/content/scenes/RailYard.json share/railrun/assets/Sounds/horn.wav; do
+  [ -f "$root/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+printf 'scene RailYard\nrun 1\nexpect exists /Train == true\n' > "$work/yard.rrs"
+cd "$work"
+env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --headless --script yard.rrs --data-dir "$work/data"
+# The installed content is what it reads: without the installed rail yard the same script fails.
+rm "$root/share/railrun/content/scenes/RailYard.json"
+if env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --headless --script yard.rrs --data-dir "$work/data" 2> "$work/err.txt"; then
+  echo "the installed binary did not read the installed content"
+  exit 1
+fi
+echo "installed and ran from $root"
