@@ -46,6 +46,12 @@ def label(name, text, anchor, pos, size, font=28, colour=WHITE, align=CENTER, ac
                                                 alignment=align)])
 
 
+def caption(name, text, anchor, pos, size, font=18, colour=YELLOW):
+    """A small label on a dark backing, readable over sky and grass alike."""
+    return obj(name, comps=[rect(anchor, pos, size), comp("Image", color=list(DARK))],
+               children=[text_child(text, font, colour)])
+
+
 def text_child(text, font=28, colour=WHITE):
     return obj("Label", comps=[stretch(), comp("Text", text=text, fontSize=font, color=list(colour),
                                                alignment=CENTER)])
@@ -116,10 +122,11 @@ class Hud:
             obj("TimerText", comps=[rect((0.5, 1), (0, -48), (200, 70)),
                                     comp("Text", text="0", fontSize=44, color=list(WHITE), alignment=CENTER),
                                     comp("Animator", enabled=False)]),
-            label("ScoreCaption", "SCORE", (1, 1), (-210, -40), (140, 36), font=22, colour=YELLOW),
-            label("ScoreText", "0", (1, 1), (-210, -78), (140, 44), font=34, colour=(0.55, 1, 0.55, 1)),
-            label("MileageCaption", "MILES", (1, 1), (-70, -40), (120, 36), font=22, colour=YELLOW),
-            label("MileageText", "0", (1, 1), (-70, -78), (120, 44), font=30),
+            obj("ScoreBack", comps=[rect((1, 1), (-140, -60), (270, 92)), comp("Image", color=list(DARK))]),
+            label("ScoreCaption", "SCORE", (1, 1), (-210, -36), (140, 36), font=22, colour=YELLOW),
+            label("ScoreText", "0", (1, 1), (-210, -76), (140, 44), font=34, colour=(0.55, 1, 0.55, 1)),
+            label("MileageCaption", "MILES", (1, 1), (-70, -36), (120, 36), font=22, colour=YELLOW),
+            label("MileageText", "0", (1, 1), (-70, -76), (120, 44), font=30),
             obj("SpeedBack", comps=[rect((0.5, 0), (-40, 62), (200, 92)), comp("Image", color=list(DARK))]),
             # The speed label's own colour is the one shown over the limit; the score label's within it.
             label("SpeedText", "0", (0.5, 0), (-60, 70), (150, 70), font=56, colour=(1, 0.35, 0.3, 1)),
@@ -143,7 +150,7 @@ class Hud:
                                     pivot=[0.5, 0]), comp("Image", color=list(GREEN))]),
             obj("Handle", comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0], sizeDelta=[10, 44]),
                                  comp("Image", sprite=res("UI/knob"), color=list(YELLOW))]),
-            label("Caption", "THROTTLE", (0.5, 1), (0, 22), (160, 30), font=18, colour=YELLOW),
+            caption("Caption", "THROTTLE", (0.5, 1), (0, 20), (120, 30)),
         ])
         brake = button("BrakeButton", "BRAKE", (1, 0), (-220, 110), (150, 150), [], colour=RED, font=30,
                        sprite="UI/knob", extra=[comp("EventTrigger",
@@ -180,8 +187,7 @@ class Hud:
             label("Right", "RIGHT >", (1, 0.5), (-70, 0), (120, 40), font=20),
         ])
         return obj("Steering", children=[control,
-                                         label("Caption", "STEERING", (0, 0), (250, 145), (200, 30), font=18,
-                                               colour=YELLOW)])
+                                         caption("Caption", "STEERING", (0, 0), (250, 143), (130, 30))])
 
     def doors(self):
         return obj("Doors", children=[
