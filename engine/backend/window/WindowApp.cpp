@@ -14,15 +14,16 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/backend/window/Draw.h"
+#include "engine/backend/window/GlRenderer.h"
+#include "engine/backend/window/MovieDecoder.h"
+#include "engine/backend/window/Overlays.h"
+#include "engine/backend/window/WindowInput.h"
+#include "engine/backend/window/WindowSound.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Device.h"
 #include "engine/services/MoviePlayer.h"
 #include "engine/services/Screen.h"
-#include "engine/backend/window/Draw.h"
-#include "engine/backend/window/GlRenderer.h"
-#include "engine/backend/window/MovieDecoder.h"
-#include "engine/backend/window/WindowInput.h"
-#include "engine/backend/window/WindowSound.h"
 
 #include "engine/backend/desktop/Desktop.h"
 
@@ -58,7 +59,26 @@ struct WindowApp::Impl {
     bool minimized = false;
     bool fullscreen = false;
     bool quit = false;
+    bool focusLost = false;
+    bool frameOverlay = false;
+    bool keyHelp = false;
+    FrameTimes frameTimes;
+    std::chrono::steady_clock::time_point lastFrameEnd{};
+    std::size_t uiDrawCalls = 0; ///< Dear ImGui's draw commands of the frame before
     WindowOptions opts;
+
+    bool pausedByFocus() const { return focusLost && opts.controls.pauseOnFocusLoss; }
+
+    // One frame ended: its time from the end of the one before.
+    void markFrame() {
+        auto now = std::chrono::steady_clock::now();
+        if (lastFrameEnd.time_since_epoch().count() != 0) {
+            static const auto origin = now;
+            frameTimes.add(std::chrono::duration<double>(now - origin).count(),
+                           std::chrono::duration<double>(now - lastFrameEnd).count());
+        }
+        lastFrameEnd = now;
+    }
 
     ~Impl() {
         // Unhook from a world that outlives the window (World::current() is always a live world).
@@ -86,6 +106,8 @@ struct WindowApp::Impl {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost = false;
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_EXPOSED)
                     minimized = false;
@@ -99,6 +121,10 @@ struct WindowApp::Impl {
                 }
                 if (e.key.keysym.sym == SDLK_F1) {
                     inspector = !inspector;
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_F3) {
+                    frameOverlay = !frameOverlay;
                     break;
                 }
                 if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowKey(world, e.key.keysym.sym, true);
@@ -208,7 +234,18 @@ struct WindowApp::Impl {
         drawUi(world, renderer, w, h);
         drawMovie(world, w, h);
         if (inspector) drawInspector(world, inspector);
+        if (frameOverlay) {
+            FrameCounts counts = countObjects(world);
+            counts.sceneDrawCalls = renderer.drawCalls();
+            counts.uiDrawCalls = uiDrawCalls;
+            drawFrameOverlay(frameTimes, counts);
+        }
+        if (keyHelp) drawKeyHelp("Keys", {});
+        if (pausedByFocus() && !opts.hidden) drawPausedBanner(w, h);
         ImGui::Render();
+        uiDrawCalls = 0;
+        if (const ImDrawData* dd = ImGui::GetDrawData())
+            for (int i = 0; i < dd->CmdListsCount; ++i) uiDrawCalls += std::size_t(dd->CmdLists[i]->CmdBuffer.Size);
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -295,6 +332,17 @@ void WindowApp::step(World& world, double dt) {
     world.frame(dt);
     impl_->render(world);
     SDL_GL_SwapWindow(impl_->window);
+    impl_->markFrame();
+}
+
+bool WindowApp::paused() const { return impl_->pausedByFocus(); }
+
+void WindowApp::setOverlay(Overlay which, bool shown) {
+    (which == Overlay::FrameTimes ? impl_->frameOverlay : impl_->keyHelp) = shown;
+}
+
+bool WindowApp::overlayShown(Overlay which) const {
+    return which == Overlay::FrameTimes ? impl_->frameOverlay : impl_->keyHelp;
 }
 
 int WindowApp::run(World& world) {
@@ -303,13 +351,22 @@ int WindowApp::run(World& world) {
     const auto target = std::chrono::microseconds(16667);
     while (!impl_->quit && !windowQuitRequested(world)) {
         auto frameStart = clock::now();
-        if (impl_->minimized) {
-            // Paused while minimised: no frames, no time passes for the game.
+        if (impl_->minimized || impl_->pausedByFocus()) {
+            // Paused while minimised or (unless the controls file says otherwise) while another
+            // window has the focus: no game time passes and the sound is paused. A visible window
+            // is still drawn, with the banner that says why.
+            impl_->sound.setPaused(true);
             impl_->pumpEvents(world);
+            if (!impl_->minimized) {
+                impl_->render(world);
+                SDL_GL_SwapWindow(impl_->window);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = clock::now();
+            impl_->lastFrameEnd = {};
             continue;
         }
+        impl_->sound.setPaused(false);
         double dt = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         impl_->connect(world);
@@ -317,6 +374,7 @@ int WindowApp::run(World& world) {
         world.frame(std::min(dt, 0.25));
         impl_->render(world);
         SDL_GL_SwapWindow(impl_->window);
+        impl_->markFrame();
         // The limiter keeps to 60 frames a second when vertical sync does not.
         auto spent = clock::now() - frameStart;
         if (spent < target) std::this_thread::sleep_for(target - spent);

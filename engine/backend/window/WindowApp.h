@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Controls.h"
+
 namespace engine {
 
 class World;
@@ -16,6 +18,7 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;  ///< scripted runs: no window shown
     std::string title = "railrun";
+    ControlsConfig controls; ///< the player's controls file, read at start
 };
 
 class WindowApp {
@@ -34,6 +37,13 @@ public:
     bool screenshot(const std::filesystem::path& file, std::string& err);
     int width() const;
     int height() const;
+    /// Paused because the window lost focus (with the controls' option on). The interactive loop
+    /// runs no game time and pauses the sound then; scripted frames run regardless.
+    bool paused() const;
+    /// The F3 frame-time overlay and the F2 key help, as the keys toggle them.
+    enum class Overlay { FrameTimes, KeyHelp };
+    void setOverlay(Overlay which, bool shown);
+    bool overlayShown(Overlay which) const;
 
     struct Impl;  ///< SDL, GL and ImGui state (WindowApp.cpp)
 

@@ -160,6 +160,12 @@ void WindowSound::open() {
     SDL_PauseAudioDevice(mixer_->device, 0);
 }
 
+void WindowSound::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (mixer_->device) SDL_PauseAudioDevice(mixer_->device, paused ? 1 : 0);
+}
+
 void WindowSound::sync(World& world) {
     if (connected_ == &world) return;
     if (auto* audio = world.service<Audio>()) {

@@ -1,0 +1,97 @@
+#include "engine/backend/window/Overlays.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/World.h"
+
+namespace engine {
+
+void FrameTimes::add(double now, double seconds) {
+    frames_.emplace_back(now, seconds);
+    while (!frames_.empty() && frames_.front().first <= now - 1.0) frames_.pop_front();
+}
+
+double FrameTimes::medianSeconds() const {
+    if (frames_.empty()) return 0;
+    std::vector<double> d;
+    d.reserve(frames_.size());
+    for (const auto& f : frames_) d.push_back(f.second);
+    std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
+    return d[d.size() / 2];
+}
+
+double FrameTimes::worstSeconds() const {
+    double worst = 0;
+    for (const auto& f : frames_) worst = std::max(worst, f.second);
+    return worst;
+}
+
+FrameCounts countObjects(const World& world) {
+    FrameCounts c;
+    world.forEachObject([&c](GameObject& go) {
+        ++c.objects;
+        c.components += go.components().size();
+    });
+    return c;
+}
+
+namespace {
+// A small translucent window in a corner that takes no input.
+bool beginOverlay(const char* id, ImVec2 pos, ImVec2 pivot) {
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
+    ImGui::SetNextWindowBgAlpha(0.7f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+    return ImGui::Begin(id, nullptr, flags);
+}
+} // namespace
+
+void drawFrameOverlay(const FrameTimes& times, const FrameCounts& counts) {
+    if (beginOverlay("##frametimes", ImVec2(10, 10), ImVec2(0, 0))) {
+        ImGui::Text("%d frames per second", times.framesPerSecond());
+        ImGui::Text("frame time  median %.1f ms  worst %.1f ms", times.medianSeconds() * 1000.0,
+                    times.worstSeconds() * 1000.0);
+        ImGui::Text("draw calls  %zu scene + %zu interface", counts.sceneDrawCalls, counts.uiDrawCalls);
+        ImGui::Text("live objects %zu  components %zu", counts.objects, counts.components);
+        ImGui::TextDisabled("F3 hides this");
+    }
+    ImGui::End();
+}
+
+void drawKeyHelp(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows) {
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    if (beginOverlay("##keyhelp", ImVec2(size.x - 10, 10), ImVec2(1, 0))) {
+        ImGui::TextUnformatted(title.c_str());
+        ImGui::Separator();
+        if (rows.empty()) ImGui::TextDisabled("no keys in this scene");
+        if (!rows.empty() && ImGui::BeginTable("keys", 2)) {
+            for (const auto& [keys, what] : rows) {
+                ImGui::TableNextRow();
+                ImGui::TableSetColumnIndex(0);
+                ImGui::TextUnformatted(keys.c_str());
+                ImGui::TableSetColumnIndex(1);
+                ImGui::TextUnformatted(what.c_str());
+            }
+            ImGui::EndTable();
+        }
+        ImGui::TextDisabled("F2 hides this");
+    }
+    ImGui::End();
+}
+
+void drawPausedBanner(int width, int height) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(float(width), float(height)), IM_COL32(0, 0, 0, 110));
+    const char* text = "Paused: the window is not focused";
+    ImVec2 t = ImGui::CalcTextSize(text);
+    ImVec2 at((float(width) - t.x) / 2, (float(height) - t.y) / 2);
+    dl->AddRectFilled(ImVec2(at.x - 16, at.y - 10), ImVec2(at.x + t.x + 16, at.y + t.y + 10), IM_COL32(20, 20, 24, 220),
+                      6);
+    dl->AddText(at, IM_COL32(255, 255, 255, 255), text);
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+// The controls file: read at start, damaged files set aside, written only on request.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/Controls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ControlsFile : public ::testing::Test {
+protected:
+    fs::path dir_ = fs::temp_directory_path() / ("railrun-controls-" + std::to_string(::getpid()));
+    fs::path file_ = dir_ / "railrun" / "controls.json";
+    void SetUp() override {
+        fs::remove_all(dir_);
+        fs::create_directories(file_.parent_path());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+    static std::string read(const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(ControlsFile, AMissingFileGivesTheDefaultsAndIsNotCreated) {
+    engine::ControlsConfig c = engine::loadControls(file_);
+    EXPECT_TRUE(c.pauseOnFocusLoss);
+    EXPECT_TRUE(c.keys.empty());
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(ControlsFile, ReadsTheOptionAndChangedBindings) {
+    write(R"({"pauseOnFocusLoss": false, "keys": {"horn": ["f", "h"]}})");
+    engine::ControlsConfig c = engine::loadControls(file_);
+    EXPECT_FALSE(c.pauseOnFocusLoss);
+    ASSERT_EQ(c.keys.count("horn"), 1u);
+    EXPECT_EQ(c.keys["horn"], (std::vector<std::string>{"f", "h"}));
+    EXPECT_TRUE(fs::exists(file_)) << "a sound file stays where it is";
+}
+
+TEST_F(ControlsFile, ADamagedFileIsMovedAsideAndTheDefaultsHold) {
+    const char* damaged[] = {
+        "{\"pauseOnFocusLoss\": fals",        // cut short
+        "[1, 2]",                             // not an object
+        "{\"pauseOnFocusLoss\": \"no\"}",     // wrong kind
+        "{\"keys\": {\"horn\": \"h\"}}",      // a key where a list belongs
+        "{\"keys\": {\"horn\": [\"h\", 3]}}", // a number among the keys
+    };
+    int n = 0;
+    for (const char* text : damaged) {
+        write(text);
+        engine::ControlsConfig c = engine::loadControls(file_);
+        EXPECT_TRUE(c.pauseOnFocusLoss) << text;
+        EXPECT_TRUE(c.keys.empty()) << text;
+        EXPECT_FALSE(fs::exists(file_)) << text;
+        // Each damaged file is kept, none overwritten by the next.
+        fs::path aside = file_;
+        aside += ++n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        EXPECT_EQ(read(aside), text);
+    }
+}
+
+TEST_F(ControlsFile, SavedChangesReadBack) {
+    engine::ControlsConfig c;
+    c.pauseOnFocusLoss = false;
+    c.keys["brake"] = {"b"};
+    std::string err;
+    fs::remove_all(dir_);
+    ASSERT_TRUE(engine::saveControls(file_, c, err)) << err;
+    engine::ControlsConfig back = engine::loadControls(file_);
+    EXPECT_FALSE(back.pauseOnFocusLoss);
+    EXPECT_EQ(back.keys, c.keys);
+}
+
+TEST(ControlsPath, FollowsXdgConfigHome) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(engine::controlsFilePath(), fs::path("/tmp/cfg/railrun/controls.json"));
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The window's focus pause and the F3 frame-time overlay, driven by SDL events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
+
+#include "engine/World.h"
+#include "engine/backend/window/Overlays.h"
+#include "engine/backend/window/WindowApp.h"
+
+namespace {
+
+bool openHidden(engine::WindowApp& app, bool pauseOnFocusLoss, std::string& err) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.controls.pauseOnFocusLoss = pauseOnFocusLoss;
+    return app.open(o, err);
+}
+
+void pushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+void pushKey(SDL_Keycode key) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(WindowFocus, PausesWhileUnfocusedUnlessTheControlsSayNot) {
+    for (bool option : {true, false}) {
+        engine::World world;
+        engine::WindowApp app;
+        std::string err;
+        ASSERT_TRUE(openHidden(app, option, err)) << err;
+        app.step(world, engine::World::kHeadlessFrame);
+        EXPECT_FALSE(app.paused());
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        app.step(world, engine::World::kHeadlessFrame);
+        EXPECT_EQ(app.paused(), option) << "pauseOnFocusLoss " << option;
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        app.step(world, engine::World::kHeadlessFrame);
+        EXPECT_FALSE(app.paused());
+    }
+}
+
+TEST(WindowOverlay, F3TogglesTheFrameTimes) {
+    engine::World world;
+    engine::WindowApp app;
+    std::string err;
+    ASSERT_TRUE(openHidden(app, true, err)) << err;
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_FALSE(app.overlayShown(engine::WindowApp::Overlay::FrameTimes));
+    pushKey(SDLK_F3);
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_TRUE(app.overlayShown(engine::WindowApp::Overlay::FrameTimes));
+    pushKey(SDLK_F3);
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_FALSE(app.overlayShown(engine::WindowApp::Overlay::FrameTimes));
+}
+
+TEST(FrameTimes, KeepsTheLastSecond) {
+    engine::FrameTimes t;
+    // 0.5 s of 10 ms frames, one of 100 ms, then 0.6 s of 20 ms frames: the slow frame and the
+    // fast ones have left the window by the end.
+    double now = 0;
+    for (int i = 0; i < 50; ++i) t.add(now += 0.01, 0.01);
+    t.add(now += 0.1, 0.1);
+    EXPECT_DOUBLE_EQ(t.worstSeconds(), 0.1);
+    EXPECT_DOUBLE_EQ(t.medianSeconds(), 0.01);
+    for (int i = 0; i < 60; ++i) t.add(now += 0.02, 0.02);
+    EXPECT_EQ(t.framesPerSecond(), 50);
+    EXPECT_DOUBLE_EQ(t.worstSeconds(), 0.02);
+    EXPECT_DOUBLE_EQ(t.medianSeconds(), 0.02);
+}
+
+} // namespace
