@@ -120,8 +120,8 @@ void BM_RenderScenery(benchmark::State& state) {
         app.step(world, engine::World::kHeadlessFrame);
         glFinish();
     }
-    state.SetLabel(std::string(state.range(0) >= 2 ? "shadows" : "no shadows") + ", " +
-                   std::to_string(state.range(1)) + "x AA");
+    state.SetLabel(std::string(state.range(0) >= 2 ? "shadows" : "no shadows") + ", " + std::to_string(state.range(1)) +
+                   "x AA");
 }
 BENCHMARK(BM_RenderScenery)
     ->Args({2, 4})

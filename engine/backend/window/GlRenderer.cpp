@@ -392,7 +392,9 @@ FrameSettings FrameSettings::forQuality(int level, int samples) {
     // Shadows from the middle level up; finer and farther higher up.
     switch (std::clamp(level, 0, 5)) {
     case 0: s.anisotropy = 1; break;
-    case 1: s.anisotropy = 2; break;
+    case 1:
+        s.anisotropy = 2;
+        break;
     case 2: s.shadowSize = 1024, s.shadowDistance = 60, s.shadowTaps = 1, s.anisotropy = 4; break;
     case 3: s.shadowSize = 2048, s.shadowDistance = 90, s.anisotropy = 8; break;
     case 4: s.shadowSize = 2048, s.shadowDistance = 120, s.shadowTaps = 9, s.anisotropy = 16; break;
@@ -535,7 +537,8 @@ void GlRenderer::buildMeshes() {
             return Vec3{box[i], box[i + 1], box[i + 2]};
         };
         std::size_t i0 = std::size_t(boxIndices[0]) * 8;
-        windingSign_ = dot(cross(at(1) - at(0), at(2) - at(0)), Vec3{box[i0 + 3], box[i0 + 4], box[i0 + 5]}) > 0 ? 1.0f : -1.0f;
+        windingSign_ =
+            dot(cross(at(1) - at(0), at(2) - at(0)), Vec3{box[i0 + 3], box[i0 + 4], box[i0 + 5]}) > 0 ? 1.0f : -1.0f;
     }
     uploadMesh(Primitive::Box, box, boxIndices);
     uploadMesh(Primitive::Cylinder, cylinderData(), {});
@@ -997,7 +1000,8 @@ void GlRenderer::flush() {
                 unlitLoc = glGetUniformLocation(prog, "uUnlit");
             }
             // Closed meshes drop their back faces before rasterising; planes and quads are two-sided.
-            if (key.prim != Primitive::Plane && key.prim != Primitive::Quad) glEnable(GL_CULL_FACE);
+            if (key.prim != Primitive::Plane && key.prim != Primitive::Quad)
+                glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             glBindTexture(GL_TEXTURE_2D, key.tex ? textureId(*key.tex) : whiteTex_);
             glUniform1i(unlitLoc, key.unlit);

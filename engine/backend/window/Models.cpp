@@ -74,10 +74,14 @@ struct Builder {
 Vec3 halfExtents(P p) {
     switch (p) {
     case P::Cylinder:
-    case P::Cone: return {0.5f, 1, 0.5f};
-    case P::Plane: return {5, 0, 5};
-    case P::Quad: return {0.5f, 0.5f, 0};
-    default: return {0.5f, 0.5f, 0.5f};
+    case P::Cone:
+        return {0.5f, 1, 0.5f};
+    case P::Plane:
+        return {5, 0, 5};
+    case P::Quad:
+        return {0.5f, 0.5f, 0};
+    default:
+        return {0.5f, 0.5f, 0.5f};
     }
 }
 

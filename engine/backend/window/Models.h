@@ -40,7 +40,7 @@ struct ModelLight {
 struct Model {
     std::vector<ModelPart> parts;
     std::vector<ModelLight> lights;
-    Vec3 centre;       ///< a sphere around every part, in the model's space
+    Vec3 centre; ///< a sphere around every part, in the model's space
     float radius = 0;
     /// The parts drawn from afar: the larger ones (small details are left out), and from far
     /// away only the largest.

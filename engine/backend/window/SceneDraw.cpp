@@ -166,7 +166,7 @@ Color partColor(const gl::ModelPart& part, Color rc) {
 // their shadows in) and models too small on the screen to show.
 struct Culler {
     float planes[6][4];
-    float pixelsPerMetre = 0;  ///< at 1 m depth (perspective) or anywhere (orthographic)
+    float pixelsPerMetre = 0; ///< at 1 m depth (perspective) or anywhere (orthographic)
     bool orthographic = false;
     Vec3 eye, forward;
 
@@ -198,8 +198,7 @@ struct Culler {
 // Below these radii on the screen a model draws only its larger parts, then only its largest.
 constexpr float kCoarsePixels = 40, kTinyPixels = 8;
 
-void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLight>* modelLights,
-                 const Culler& cull) {
+void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLight>* modelLights, const Culler& cull) {
     for (MeshRenderer* m : d.meshes) {
         const GameObject& go = m->gameObject();
         gl::Mat4 model = gl::Mat4::trs(go.position(), go.rotation(), go.lossyScale());
@@ -282,8 +281,9 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
         r.setCamera(gl::Mat4::view(eye, go.rotation()), proj, eye);
         r.clear(int(cam->clearFlags), cam->backgroundColor, cam->orthographic);
         modelLights.clear();
-        queueMeshes(d, r, &modelLights,
-                    Culler(proj * gl::Mat4::view(eye, go.rotation()), proj, height, eye, go.forward(), cam->orthographic));
+        queueMeshes(
+            d, r, &modelLights,
+            Culler(proj * gl::Mat4::view(eye, go.rotation()), proj, height, eye, go.forward(), cam->orthographic));
         // The headlamps nearest the camera light the scene too, after the scene's own lights, as
         // the scene gets dark.
         gl::Lighting L = sceneLights;

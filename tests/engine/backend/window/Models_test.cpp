@@ -9,7 +9,7 @@ using engine::gl::Model;
 using engine::gl::model;
 
 namespace {
-int railHeads(const Model& m) {  // rails are the steel boxes 0.07 m wide
+int railHeads(const Model& m) { // rails are the steel boxes 0.07 m wide
     int n = 0;
     for (const auto& p : m.parts)
         if (p.primitive == engine::gl::Primitive::Box && std::fabs(p.scale.x - 0.07f) < 1e-4f) ++n;
@@ -33,7 +33,7 @@ TEST(Models, UnknownAndMalformedNamesDrawTheBox) {
 TEST(Models, CurvesTakeTheirSegmentsFromTheAngleAndEndWhereTheArcDoes) {
     struct Case {
         const char* name;
-        int chords;  // one every 3 degrees, each with two rails
+        int chords; // one every 3 degrees, each with two rails
     };
     for (Case c : {Case{"rail_curve_20_90", 30}, Case{"rail_curve_50_15", 5}, Case{"rail_curve_200_-9", 3}}) {
         SCOPED_TRACE(c.name);
@@ -45,7 +45,7 @@ TEST(Models, CurvesTakeTheirSegmentsFromTheAngleAndEndWhereTheArcDoes) {
         if (std::fabs(p.scale.x - 0.07f) > 1e-4f) continue;
         float r = std::hypot(p.position.x - 20, p.position.z);
         EXPECT_NEAR(r, 20, 0.8f);
-        EXPECT_GE(p.position.x, -0.8f);  // the outer rail starts 0.75 m left of the origin
+        EXPECT_GE(p.position.x, -0.8f); // the outer rail starts 0.75 m left of the origin
         EXPECT_GE(p.position.z, -0.1f);
         EXPECT_LE(p.position.z, 20.8f);
     }
@@ -69,6 +69,6 @@ TEST(Models, FarAwayModelsKeepTheirLargePartsAndLamps) {
     for (const auto& p : loco.parts) lamps += p.glow > 0;
     for (const auto& p : loco.coarse) coarseLamps += p.glow > 0;
     EXPECT_EQ(coarseLamps, lamps);
-    EXPECT_GT(loco.radius, 5.5f);  // 12 m long
+    EXPECT_GT(loco.radius, 5.5f); // 12 m long
     EXPECT_LT(loco.radius, 8.0f);
 }

@@ -70,7 +70,7 @@ Frame render(const std::string& scene, int quality = 3, int samples = 0) {
         ADD_FAILURE() << err;
         return f;
     }
-    world.service<engine::Screen>()->setSize(kW, kH);  // the window takes the world's screen size
+    world.service<engine::Screen>()->setSize(kW, kH); // the window takes the world's screen size
     auto* rs = world.service<engine::RenderSettings>();
     rs->setQualityLevel(quality);
     rs->setAntiAliasing(samples);
@@ -120,8 +120,10 @@ TEST_F(Shading, MultisamplingBlendsTheEdgesOfATiltedBox) {
                 int s = f.sum(x, y);
                 if (s > inside / 5 && s < inside * 4 / 5) ++between;
             }
-        if (c.blended) EXPECT_GT(between, 60) << "the edges should be smoothed";
-        else EXPECT_LT(between, 10) << "without samples an edge pixel is face or background";
+        if (c.blended)
+            EXPECT_GT(between, 60) << "the edges should be smoothed";
+        else
+            EXPECT_LT(between, 10) << "without samples an edge pixel is face or background";
     }
 }
 
@@ -149,8 +151,10 @@ TEST_F(Shading, SunShadowsFromTheMiddleQualityLevelUp) {
         ASSERT_EQ(f.w, kW);
         const int open = f.sum(kW / 2, openY), under = f.sum(kW / 2, shadowY);
         ASSERT_GT(open, 400) << "sunlit ground";
-        if (c.shadow) EXPECT_LT(under, open / 2) << "the box's shadow on the ground";
-        else EXPECT_NEAR(under, open, 12) << "no shadows at the lowest levels";
+        if (c.shadow)
+            EXPECT_LT(under, open / 2) << "the box's shadow on the ground";
+        else
+            EXPECT_NEAR(under, open, 12) << "no shadows at the lowest levels";
     }
 }
 
