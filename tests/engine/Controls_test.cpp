@@ -1,12 +1,14 @@
 // The controls file: read at start, damaged files set aside, written only on request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "engine/Bindings.h"
 #include "engine/Controls.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,36 @@ TEST(ControlsPath, FollowsXdgConfigHome) {
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+
+namespace {
+
+const bool testTable = engine::registerBindings({"Test", "BindingsTestScene", {{"testHorn", {"h"}, "horn"}}});
+
+TEST(KeyBindings, AnAddedKeyStandsForTheActionsKeyInItsSceneOnly) {
+    ASSERT_TRUE(testTable);
+    engine::ControlsConfig c;
+    c.keys["testHorn"] = {"f"};
+    struct Case {
+        const char* scene;
+        const char* pressed;
+        const char* pushed;
+    };
+    const Case cases[] = {
+        {"BindingsTestScene", "f", "h"}, // the added key
+        {"BindingsTestScene", "h", "h"}, // the default still works
+        {"BindingsTestScene", "g", "g"}, // unbound keys pass through
+        {"OtherScene", "f", "f"},        // the table belongs to its scene
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(engine::boundKey(k.scene, c, k.pressed), k.pushed) << k.scene << " " << k.pressed;
+    auto rows = engine::keyHelpRows("BindingsTestScene", c);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::make_pair(std::string("h / f"), std::string("Test: horn"))),
+              rows.end());
+    auto other = engine::keyHelpRows("OtherScene", c);
+    EXPECT_TRUE(std::none_of(other.begin(), other.end(), [](const auto& r) { return r.second == "Test: horn"; }));
 }
 
 } // namespace

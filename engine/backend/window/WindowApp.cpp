@@ -12,6 +12,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
+#include "engine/Bindings.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/backend/window/Draw.h"
@@ -123,14 +124,20 @@ struct WindowApp::Impl {
                     inspector = !inspector;
                     break;
                 }
+                if (e.key.keysym.sym == SDLK_F2) {
+                    keyHelp = !keyHelp;
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_F3) {
                     frameOverlay = !frameOverlay;
                     break;
                 }
-                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowKey(world, e.key.keysym.sym, true);
+                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard))
+                    windowKey(world, e.key.keysym.sym, true, &opts.controls);
                 break;
             case SDL_KEYUP:
-                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowKey(world, e.key.keysym.sym, false);
+                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard))
+                    windowKey(world, e.key.keysym.sym, false, &opts.controls);
                 break;
             case SDL_TEXTINPUT:
                 if (!(imgui && ImGui::GetIO().WantCaptureKeyboard)) windowText(world, e.text.text);
@@ -240,7 +247,9 @@ struct WindowApp::Impl {
             counts.uiDrawCalls = uiDrawCalls;
             drawFrameOverlay(frameTimes, counts);
         }
-        if (keyHelp) drawKeyHelp("Keys", {});
+        if (keyHelp)
+            drawKeyHelp("Keys in " + world.activeSceneName() + " (F1 inspector, F3 frame times, F11 full screen)",
+                        keyHelpRows(world.activeSceneName(), opts.controls));
         if (pausedByFocus() && !opts.hidden) drawPausedBanner(w, h);
         ImGui::Render();
         uiDrawCalls = 0;

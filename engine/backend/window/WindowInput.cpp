@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Bindings.h"
 #include "engine/World.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Input.h"
@@ -33,10 +34,11 @@ std::string keyName(int k) {
 }
 } // namespace
 
-void windowKey(World& world, int sdlKey, bool down) {
+void windowKey(World& world, int sdlKey, bool down, const ControlsConfig* controls) {
     std::string name = keyName(sdlKey);
     auto* in = world.service<Input>();
     if (!in || name.empty()) return;
+    if (controls) name = boundKey(world.activeSceneName(), *controls, name);
     if (down) in->pushKeyDown(name);
     else in->pushKeyUp(name);
 }

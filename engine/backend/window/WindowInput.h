@@ -3,7 +3,9 @@
 // game's request to quit.
 namespace engine {
 class World;
-void windowKey(World& world, int sdlKey, bool down);
+struct ControlsConfig;
+/// A key, through the player's added bindings of the active scene when `controls` is given.
+void windowKey(World& world, int sdlKey, bool down, const ControlsConfig* controls = nullptr);
 void windowText(World& world, const char* utf8);
 void windowPointerMove(World& world, float x, float y);
 void windowPointerButton(World& world, float x, float y, bool down);

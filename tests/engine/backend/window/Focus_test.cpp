@@ -5,9 +5,11 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/Bindings.h"
 #include "engine/World.h"
 #include "engine/backend/window/Overlays.h"
 #include "engine/backend/window/WindowApp.h"
+#include "engine/ui/Input.h"
 
 namespace {
 
@@ -67,6 +69,34 @@ TEST(WindowOverlay, F3TogglesTheFrameTimes) {
     pushKey(SDLK_F3);
     app.step(world, engine::World::kHeadlessFrame);
     EXPECT_FALSE(app.overlayShown(engine::WindowApp::Overlay::FrameTimes));
+}
+
+TEST(WindowKeys, F2TogglesTheKeyHelpAndAnAddedKeyDrivesItsAction) {
+    static const bool table = engine::registerBindings({"Test", "", {{"windowTestHorn", {"h"}, "horn"}}});
+    ASSERT_TRUE(table);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.controls.keys["windowTestHorn"] = {"f"};
+    engine::World world;
+    engine::WindowApp app;
+    std::string err;
+    ASSERT_TRUE(app.open(o, err)) << err;
+    app.step(world, engine::World::kHeadlessFrame);
+    pushKey(SDLK_F2);
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_TRUE(app.overlayShown(engine::WindowApp::Overlay::KeyHelp));
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_f;
+    SDL_PushEvent(&e);
+    app.step(world, engine::World::kHeadlessFrame);
+    auto* in = world.service<engine::Input>();
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in->getKey("h"));
+    EXPECT_FALSE(in->getKey("f"));
 }
 
 TEST(FrameTimes, KeepsTheLastSecond) {

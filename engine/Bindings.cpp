@@ -1,0 +1,56 @@
+#include "engine/Bindings.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace engine {
+
+namespace {
+std::vector<std::unique_ptr<BindingTable>>& tables() {
+    static std::vector<std::unique_ptr<BindingTable>> t;
+    return t;
+}
+
+std::string joinKeys(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) out += (out.empty() ? "" : " / ") + k;
+    return out;
+}
+} // namespace
+
+bool registerBindings(BindingTable table) {
+    tables().push_back(std::make_unique<BindingTable>(std::move(table)));
+    return true;
+}
+
+std::vector<const BindingTable*> bindingsFor(const std::string& scene) {
+    std::vector<const BindingTable*> out;
+    for (const auto& t : tables())
+        if (t->scene.empty() || t->scene == scene) out.push_back(t.get());
+    return out;
+}
+
+std::string boundKey(const std::string& scene, const ControlsConfig& controls, const std::string& physical) {
+    for (const BindingTable* t : bindingsFor(scene))
+        for (const Binding& b : t->bindings) {
+            auto it = controls.keys.find(b.action);
+            if (it == controls.keys.end() || b.keys.empty()) continue;
+            if (std::find(it->second.begin(), it->second.end(), physical) != it->second.end()) return b.keys.front();
+        }
+    return physical;
+}
+
+std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& scene, const ControlsConfig& controls) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const BindingTable* t : bindingsFor(scene))
+        for (const Binding& b : t->bindings) {
+            std::vector<std::string> keys = b.keys;
+            if (auto it = controls.keys.find(b.action); it != controls.keys.end())
+                for (const auto& k : it->second)
+                    if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+            rows.emplace_back(joinKeys(keys), t->title + ": " + b.what);
+        }
+    return rows;
+}
+
+} // namespace engine

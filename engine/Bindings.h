@@ -1,0 +1,42 @@
+#pragma once
+// Key bindings as each game folder lists them: one small table per folder, per scene, naming
+// each action, the keys that drive it and what it does. The key names are the ones the folder's
+// own key handling reads, so a key the player adds in the controls file ("keys": {"horn": ["f"]})
+// reaches the same operation as the action's first key. The window's key help (F2) lists the
+// tables of the scene shown.
+#include <string>
+#include <vector>
+
+#include "engine/Controls.h"
+#include "engine/Reflect.h"
+
+namespace engine {
+
+struct Binding {
+    std::string action;            ///< the name in the controls file ("horn")
+    std::vector<std::string> keys; ///< default keys, engine key names; the first is the one pushed
+    std::string what;              ///< what it does, for the key help
+};
+
+struct BindingTable {
+    std::string title; ///< "Train", "Truck", "Menus"
+    std::string scene; ///< the scene it applies in; "" for every scene
+    std::vector<Binding> bindings;
+};
+
+/// Adds a table (game folders, from a static initialiser: RR_KEY_BINDINGS).
+bool registerBindings(BindingTable table);
+/// The tables that apply in `scene`, in the order they were registered.
+std::vector<const BindingTable*> bindingsFor(const std::string& scene);
+
+/// The key name a pressed key `physical` stands for in `scene`: the first key of the action whose
+/// keys in the controls file include it, else `physical` itself.
+std::string boundKey(const std::string& scene, const ControlsConfig& controls, const std::string& physical);
+
+/// Rows for the key help: (keys, "Title: what"), the player's added keys included.
+std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& scene, const ControlsConfig& controls);
+
+} // namespace engine
+
+#define RR_KEY_BINDINGS(...)                                                                                           \
+    static const bool RR_CONCAT(rr_key_bindings_, __LINE__) = ::engine::registerBindings(__VA_ARGS__)
