@@ -89,8 +89,8 @@ fuzz:
 
 # The engine and game unit tests, the script scenarios and the fuzz input replays under
 # AddressSanitizer and UBSan (any report fails the test), in build-asan-headless/; without the
-# window backend and its tests, the benchmarks and the content checks. Warnings are the normal build's business: under the sanitizers GCC warns
-# about code of its own library.
+# window backend and its tests, the benchmarks and the content checks. Warnings are the normal
+# build's business: under the sanitizers GCC warns about code of its own library.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 sanitize-headless: deps
 	cmake -S . -B build-asan-headless -DRAILRUN_SANITIZE=ON -DRAILRUN_WINDOW=OFF \
