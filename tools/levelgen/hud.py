@@ -250,7 +250,7 @@ class Hud:
             button("NextButton", "NEXT", mid, (0, -50), (300, 76), [gsh("next_button_pressed")], colour=GREEN),
             button("RestartButton", "REPLAY", mid, (-170, -150), (260, 70), [gsh("restart_game_play")]),
             button("HomeButton", "HOME", mid, (170, -150), (260, 70), [gsh("home")], colour=GREY),
-            button("NewTrainButton", "NEW TRAIN!", (1, 1), (-110, -50), (180, 60), [gsh("newTrainUnlock")],
+            button("NewTrainButton", "NEW TRAIN!", (1, 1), (-110, -108), (180, 56), [gsh("newTrainUnlock")],
                    colour=ORANGE, font=22),
         ])
         offer = panel("NewTrainOffer", "A NEW TRAIN", (600, 360), [
