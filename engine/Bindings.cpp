@@ -40,6 +40,14 @@ std::string boundKey(const std::string& scene, const ControlsConfig& controls, c
     return physical;
 }
 
+std::string padKey(const std::string& scene, const std::string& padControl) {
+    for (const BindingTable* t : bindingsFor(scene))
+        for (const Binding& b : t->bindings)
+            if (!b.keys.empty() && std::find(b.pad.begin(), b.pad.end(), padControl) != b.pad.end())
+                return b.keys.front();
+    return {};
+}
+
 std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& scene, const ControlsConfig& controls) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const BindingTable* t : bindingsFor(scene))
@@ -48,7 +56,9 @@ std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& 
             if (auto it = controls.keys.find(b.action); it != controls.keys.end())
                 for (const auto& k : it->second)
                     if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
-            rows.emplace_back(joinKeys(keys), t->title + ": " + b.what);
+            std::string label = joinKeys(keys);
+            if (!b.pad.empty()) label += "  (pad " + joinKeys(b.pad) + ")";
+            rows.emplace_back(label, t->title + ": " + b.what);
         }
     return rows;
 }

@@ -16,6 +16,9 @@ struct Binding {
     std::string action;            ///< the name in the controls file ("horn")
     std::vector<std::string> keys; ///< default keys, engine key names; the first is the one pushed
     std::string what;              ///< what it does, for the key help
+    /// Game-controller controls that drive it: buttons "a" "b" "x" "y" "start" "dpleft" …, a
+    /// trigger "lefttrigger" "righttrigger", or a stick direction "leftx-" "leftx+" "lefty-" "lefty+".
+    std::vector<std::string> pad;
 };
 
 struct BindingTable {
@@ -32,6 +35,9 @@ std::vector<const BindingTable*> bindingsFor(const std::string& scene);
 /// The key name a pressed key `physical` stands for in `scene`: the first key of the action whose
 /// keys in the controls file include it, else `physical` itself.
 std::string boundKey(const std::string& scene, const ControlsConfig& controls, const std::string& physical);
+
+/// The key name of the action a pad control drives in `scene`, or "" when none does.
+std::string padKey(const std::string& scene, const std::string& padControl);
 
 /// Rows for the key help: (keys, "Title: what"), the player's added keys included.
 std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& scene, const ControlsConfig& controls);

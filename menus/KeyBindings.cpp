@@ -1,4 +1,4 @@
-// The menu's keys, as its back-key handling reads them.
+// The menu's keys and pad controls, as its back-key handling reads them.
 #include "engine/Bindings.h"
 
-RR_KEY_BINDINGS({"Menus", "Menu", {{"back", {"escape"}, "back, or the exit dialogue"}}});
+RR_KEY_BINDINGS({"Menus", "Menu", {{"back", {"escape"}, "back, or the exit dialogue", {"b"}}}});

@@ -98,7 +98,7 @@ TEST(ControlsPath, FollowsXdgConfigHome) {
 
 namespace {
 
-const bool testTable = engine::registerBindings({"Test", "BindingsTestScene", {{"testHorn", {"h"}, "horn"}}});
+const bool testTable = engine::registerBindings({"Test", "BindingsTestScene", {{"testHorn", {"h"}, "horn", {}}}});
 
 TEST(KeyBindings, AnAddedKeyStandsForTheActionsKeyInItsSceneOnly) {
     ASSERT_TRUE(testTable);

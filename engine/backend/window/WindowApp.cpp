@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -61,6 +62,9 @@ struct WindowApp::Impl {
     bool fullscreen = false;
     bool quit = false;
     bool focusLost = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads; ///< every plugged-in game controller
+    SDL_JoystickID drivingPad = -1;                     ///< the first one used drives; -1 none yet
+    std::map<std::string, bool> padHeld;                ///< the driving pad's controls held down
     bool frameOverlay = false;
     bool keyHelp = false;
     FrameTimes frameTimes;
@@ -94,9 +98,32 @@ struct WindowApp::Impl {
             ImGui_ImplSDL2_Shutdown();
             ImGui::DestroyContext();
         }
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
+    }
+
+    // A control of a pad: only the driving pad's count; the first pad used becomes the driving one.
+    void padControl(World& world, SDL_JoystickID pad, const std::string& control, bool down) {
+        if (drivingPad == -1 && down) drivingPad = pad;
+        if (pad != drivingPad) return;
+        bool& held = padHeld[control];
+        if (held == down) return;
+        held = down;
+        windowPadControl(world, control.c_str(), down);
+    }
+
+    void padAxis(World& world, SDL_JoystickID pad, const char* axis, int value) {
+        const std::string a = axis ? axis : "";
+        const bool trigger = a == "lefttrigger" || a == "righttrigger";
+        constexpr int kThreshold = 16000;
+        if (trigger) {
+            padControl(world, pad, a, value > kThreshold);
+            return;
+        }
+        padControl(world, pad, a + "-", value < -kThreshold);
+        padControl(world, pad, a + "+", value > kThreshold);
     }
 
     void pumpEvents(World& world) {
@@ -105,6 +132,32 @@ struct WindowApp::Impl {
             if (imgui) ImGui_ImplSDL2_ProcessEvent(&e);
             switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                    pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads.erase(it);
+                }
+                if (e.cdevice.which == drivingPad) {
+                    // Let go of what it held; the next pad used drives.
+                    for (auto& [control, held] : padHeld)
+                        if (held) windowPadControl(world, control.c_str(), false);
+                    padHeld.clear();
+                    drivingPad = -1;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button)))
+                    padControl(world, e.cbutton.which, name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                padAxis(world, e.caxis.which, SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)),
+                        e.caxis.value);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
@@ -132,8 +185,19 @@ struct WindowApp::Impl {
                     frameOverlay = !frameOverlay;
                     break;
                 }
-                if (!(imgui && ImGui::GetIO().WantCaptureKeyboard))
-                    windowKey(world, e.key.keysym.sym, true, &opts.controls);
+                if (imgui && ImGui::GetIO().WantCaptureKeyboard) break;
+                // Arrows, Tab and Enter move the selection between buttons and press it where the
+                // scene binds them to nothing else.
+                if (windowKeyNavigates(world, e.key.keysym.sym)) {
+                    const SDL_Keycode k = e.key.keysym.sym;
+                    if (k == SDLK_RETURN)
+                        windowPressSelected(world);
+                    else if (k == SDLK_UP || k == SDLK_LEFT || (k == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)))
+                        windowNavigate(world, -1);
+                    else
+                        windowNavigate(world, 1);
+                }
+                windowKey(world, e.key.keysym.sym, true, &opts.controls);
                 break;
             case SDL_KEYUP:
                 if (!(imgui && ImGui::GetIO().WantCaptureKeyboard))
@@ -299,6 +363,9 @@ bool WindowApp::open(const WindowOptions& opts, std::string& err) {
         return false;
     }
     impl_->sound.open();
+    // Game controllers are optional: without the subsystem the keyboard and mouse still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log(std::string("No game controller support (") + SDL_GetError() + ").");
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -6,9 +6,12 @@
 #include <SDL2/SDL.h>
 
 #include "engine/Bindings.h"
+#include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/backend/window/Overlays.h"
 #include "engine/backend/window/WindowApp.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 
 namespace {
@@ -71,8 +74,8 @@ TEST(WindowOverlay, F3TogglesTheFrameTimes) {
     EXPECT_FALSE(app.overlayShown(engine::WindowApp::Overlay::FrameTimes));
 }
 
-TEST(WindowKeys, F2TogglesTheKeyHelpAndAnAddedKeyDrivesItsAction) {
-    static const bool table = engine::registerBindings({"Test", "", {{"windowTestHorn", {"h"}, "horn"}}});
+TEST(WindowKeys, F2TogglesTheKeyHelpAndAddedKeysAndPadButtonsDriveTheirActions) {
+    static const bool table = engine::registerBindings({"Test", "", {{"windowTestHorn", {"h"}, "horn", {"y"}}}});
     ASSERT_TRUE(table);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -97,6 +100,76 @@ TEST(WindowKeys, F2TogglesTheKeyHelpAndAnAddedKeyDrivesItsAction) {
     ASSERT_NE(in, nullptr);
     EXPECT_TRUE(in->getKey("h"));
     EXPECT_FALSE(in->getKey("f"));
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_FALSE(in->getKey("h"));
+    // A pad button drives the action it is bound to; B, bound to nothing here, is the back key.
+    for (Uint8 button : {Uint8(SDL_CONTROLLER_BUTTON_Y), Uint8(SDL_CONTROLLER_BUTTON_B)}) {
+        SDL_Event p{};
+        p.type = SDL_CONTROLLERBUTTONDOWN;
+        p.cbutton.which = 3;
+        p.cbutton.button = button;
+        SDL_PushEvent(&p);
+    }
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_TRUE(in->getKey("h")) << "held by the pad's Y";
+    EXPECT_TRUE(in->getKey("escape"));
+}
+
+// Two buttons in a menu; pad and key events move the selection and press the selected one.
+TEST(WindowMenu, PadAndKeysMoveTheSelectionAndPress) {
+    struct Step {
+        Uint32 type; ///< SDL_CONTROLLERBUTTONDOWN or SDL_KEYDOWN
+        int code;    ///< the pad button or the key
+        const char* selected;
+        int pressesOfB;
+    };
+    const std::vector<std::vector<Step>> runs = {
+        {{SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "A", 0},
+         {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "B", 0},
+         {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, "B", 1},
+         {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP, "A", 1}},
+        {{SDL_KEYDOWN, SDLK_TAB, "A", 0},
+         {SDL_KEYDOWN, SDLK_DOWN, "B", 0},
+         {SDL_KEYDOWN, SDLK_RETURN, "B", 1},
+         {SDL_KEYDOWN, SDLK_RIGHT, "A", 1}},
+    };
+    for (const auto& run : runs) {
+        engine::World world;
+        engine::WindowApp app;
+        std::string err;
+        ASSERT_TRUE(openHidden(app, true, err)) << err;
+        ASSERT_TRUE(engine::loadSceneJson(world, R"({"objects": [{"name": "Canvas",
+            "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+            "children": [
+              {"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
+              {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})",
+                                          "menu.json", err))
+            << err;
+        int pressesOfB = 0;
+        world.findPath("/Canvas/B")->getComponent<engine::Button>()->onClick.addListener([&] { ++pressesOfB; });
+        app.step(world, engine::World::kHeadlessFrame);
+        auto* es = world.service<engine::EventSystem>();
+        for (const Step& s : run) {
+            for (bool down : {true, false}) {
+                SDL_Event e{};
+                if (s.type == SDL_CONTROLLERBUTTONDOWN) {
+                    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                    e.cbutton.which = 7;
+                    e.cbutton.button = Uint8(s.code);
+                } else {
+                    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                    e.key.keysym.sym = s.code;
+                }
+                SDL_PushEvent(&e);
+                app.step(world, engine::World::kHeadlessFrame);
+            }
+            ASSERT_NE(es->selected(), nullptr);
+            EXPECT_EQ(es->selected()->name, s.selected);
+            EXPECT_EQ(pressesOfB, s.pressesOfB);
+        }
+    }
 }
 
 TEST(FrameTimes, KeepsTheLastSecond) {
