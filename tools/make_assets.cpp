@@ -91,6 +91,21 @@ void makeSounds(const fs::path& dir) {
     };
     writeWav(dir / "music_menu.wav", music({220.0, 174.6, 196.0, 164.8}, 96));
     writeWav(dir / "music_drive.wav", music({196.0, 246.9, 220.0, 261.6}, 120));
+    // Outcome jingles: a rising major arpeggio for a completed level, a falling minor one for a failed one.
+    auto jingle = [](const std::vector<double>& notes, double step) {
+        return synth(step * double(notes.size()) + 0.6, [=](double t) {
+            double sum = 0;
+            for (std::size_t i = 0; i < notes.size(); ++i) {
+                double start = step * double(i);
+                if (t < start) break;
+                double local = t - start;
+                sum += 0.22 * std::sin(kTau * notes[i] * local) * std::exp(-local * 3.5);
+            }
+            return sum;
+        });
+    };
+    writeWav(dir / "level_complete.wav", jingle({523.3, 659.3, 784.0, 1046.5}, 0.14));
+    writeWav(dir / "level_fail.wav", jingle({392.0, 329.6, 293.7, 261.6}, 0.22));
 }
 
 void writePng(const fs::path& file, int w, int h, const std::function<uint32_t(int, int)>& px) {
