@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
             std::cerr << "check_includes: expected --uses FOLDER=DEP,..., got '" << a << "'\n";
             return 2;
         }
-        std::string spec = argv[++i];
-        auto eq = spec.find('=');
-        std::string folder = spec.substr(0, eq);
+        std::string uses = argv[++i];
+        auto eq = uses.find('=');
+        std::string folder = uses.substr(0, eq);
         auto& deps = rules.uses[folder];
         if (eq == std::string::npos) continue;
-        std::stringstream list(spec.substr(eq + 1));
+        std::stringstream list(uses.substr(eq + 1));
         for (std::string d; std::getline(list, d, ',');)
             if (!d.empty()) deps.insert(d);
     }

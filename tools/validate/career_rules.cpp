@@ -18,11 +18,12 @@
 
 #include "engine/Reflect.h"
 #include "engine/SceneLoader.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "rail/bNode.h"
 #include "rail/pathNodes.h"
 #include "validate/Rules.h"
+#include "validate/SceneRead.h"
 
 namespace {
 
@@ -35,40 +36,13 @@ using Ostrel::Ferrawick::pathNodes;
 
 // ---------------------------------------------------------------- reading dormant objects
 
-void walk(GameObject* g, const std::function<void(GameObject*)>& f) {
-    if (!g) return;
-    f(g);
-    for (GameObject* c : g->children()) walk(c, f);
-}
-
-Value fieldOf(const Component& c, const char* name) {
-    const engine::FieldInfo* f = c.typeInfo().field(name);
-    return f ? f->get(&c) : Value{};
-}
-
-bool boolField(const Component& c, const char* name) {
-    Value v = fieldOf(c, name);
-    return v.is<bool>() && v.as<bool>();
-}
-
-GameObject* objectOf(const Value& v) {
-    if (v.is<Value::ObjectRef>()) return v.as<Value::ObjectRef>().get();
-    if (v.is<Value::ComponentRef>())
-        if (Component* c = v.as<Value::ComponentRef>().get()) return &c->gameObject();
-    return nullptr;
-}
-
-Component* componentOf(const Value& v) {
-    return v.is<Value::ComponentRef>() ? v.as<Value::ComponentRef>().get() : nullptr;
-}
-
-std::size_t arraySize(const Value& v) { return v.is<Value::Array>() ? v.as<Value::Array>().size() : 0; }
-
-const Value& element(const Value& v, std::size_t i) {
-    static const Value none;
-    if (!v.is<Value::Array>() || i >= v.as<Value::Array>().size()) return none;
-    return v.as<Value::Array>()[i];
-}
+using validate::arraySize;
+using validate::boolField;
+using validate::componentOf;
+using validate::element;
+using validate::fieldOf;
+using validate::objectOf;
+using validate::walk;
 
 /// A volume's trigger box, as a test for world points.
 bool insideBox(GameObject& g, Vec3 p) {
@@ -315,20 +289,11 @@ void checkEveryScene(engine::World& world, const std::string& scene, const valid
 }
 
 void careerLevels(engine::World& world, const std::filesystem::path&, const validate::Report& report) {
-    for (const engine::SceneEntry& e : world.scenes().all()) {
-        std::string err;
-        const std::size_t before = world.roots().size();
-        world.beginBuild();
-        if (!engine::loadSceneFile(world, e.file, err)) {
-            world.abortBuild({});
-            continue;  // the scene pass reports files that do not load
-        }
-        std::vector<GameObject*> built(world.roots().begin() + std::ptrdiff_t(before), world.roots().end());
-        checkEveryScene(world, e.name, report);
-        for (GameObject* r : built)
-            if (Component* gsh = r->getComponent("Gameplay_Script_Handler")) checkController(*gsh, e.name, report);
-        world.abortBuild(built);
-    }
+    validate::forEachDormantScene(world, [&](const std::string& scene, const std::vector<GameObject*>& roots) {
+        checkEveryScene(world, scene, report);
+        for (GameObject* r : roots)
+            if (Component* gsh = r->getComponent("Gameplay_Script_Handler")) checkController(*gsh, scene, report);
+    });
 }
 RAILRUN_CONTENT_RULE(careerLevels);
 

@@ -25,6 +25,7 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "validate/Rules.h"
+#include "validate/SceneRead.h"
 
 namespace {
 
@@ -40,34 +41,11 @@ constexpr float kDropBehind = 9, kDropAcross = 4;
 /// Clearance a truck needs around its centre line, and the cell size of the reachability search.
 constexpr float kClearance = 1.2f, kCell = 1.0f;
 
-void walk(GameObject* g, const std::function<void(GameObject*)>& f) {
-    if (!g) return;
-    f(g);
-    for (GameObject* c : g->children()) walk(c, f);
-}
-
-Value fieldOf(const Component& c, const char* name) {
-    const engine::FieldInfo* f = c.typeInfo().field(name);
-    return f ? f->get(&c) : Value{};
-}
-
-bool boolField(const Component& c, const char* name) {
-    Value v = fieldOf(c, name);
-    return v.is<bool>() && v.as<bool>();
-}
-
-GameObject* objectOf(const Value& v) {
-    if (v.is<Value::ObjectRef>()) return v.as<Value::ObjectRef>().get();
-    if (v.is<Value::ComponentRef>())
-        if (Component* c = v.as<Value::ComponentRef>().get()) return &c->gameObject();
-    return nullptr;
-}
-
-const Value& element(const Value& v, std::size_t i) {
-    static const Value none;
-    if (!v.is<Value::Array>() || i >= v.as<Value::Array>().size()) return none;
-    return v.as<Value::Array>()[i];
-}
+using validate::boolField;
+using validate::element;
+using validate::fieldOf;
+using validate::objectOf;
+using validate::walk;
 
 /// A box collider in world space, with its bounds and the height of its top face.
 struct Box {
@@ -322,19 +300,10 @@ void checkController(Component& gsh, const std::string& scene, const validate::R
 }
 
 void truckLevels(engine::World& world, const std::filesystem::path&, const validate::Report& report) {
-    for (const engine::SceneEntry& e : world.scenes().all()) {
-        std::string err;
-        const std::size_t before = world.roots().size();
-        world.beginBuild();
-        if (!engine::loadSceneFile(world, e.file, err)) {
-            world.abortBuild({});
-            continue; // the scene pass reports files that do not load
-        }
-        std::vector<GameObject*> built(world.roots().begin() + std::ptrdiff_t(before), world.roots().end());
-        for (GameObject* r : built)
-            if (Component* gsh = r->getComponent("Gameplay_Script_Handler")) checkController(*gsh, e.name, report);
-        world.abortBuild(built);
-    }
+    validate::forEachDormantScene(world, [&](const std::string& scene, const std::vector<GameObject*>& roots) {
+        for (GameObject* r : roots)
+            if (Component* gsh = r->getComponent("Gameplay_Script_Handler")) checkController(*gsh, scene, report);
+    });
 }
 RAILRUN_CONTENT_RULE(truckLevels);
 
