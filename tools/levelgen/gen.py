@@ -12,7 +12,9 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
+import genfiles  # noqa: E402
 import jsonfmt  # noqa: E402
 import trains  # noqa: E402
 import trucks  # noqa: E402
@@ -35,30 +37,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    content = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-    stale = []
-    for rel, text in sorted(outputs().items()):
-        path = os.path.join(content, rel)
-        old = None
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                old = f.read()
-        if old == text:
-            continue
-        if check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote", rel)
-    if stale:
-        for rel in stale:
-            print("out of date: content/%s (run tools/levelgen/gen.py and commit its output)" % rel)
-        return 1
-    return 0
+    return genfiles.run(outputs(), argv, "tools/levelgen/gen.py")
 
 
 if __name__ == "__main__":
