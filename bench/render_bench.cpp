@@ -47,13 +47,14 @@ bool openWindow(engine::WindowApp& app, benchmark::State& state) {
     return false;
 }
 
-// A whole frame: input, the world's frame, scene, UI, swap. Arguments: the quality level (2, the
-// middle one, draws sun shadows; 1 is the same without them) and the anti-aliasing samples.
-void BM_Render2000Boxes(benchmark::State& state) {
+// Whole frames of the world that build() lays out: input, the world's frame, scene, UI, swap.
+// Arguments: the quality level (2, the middle one, draws sun shadows; 1 is the same without them)
+// and the anti-aliasing samples.
+void renderFrames(benchmark::State& state, void (*build)(engine::World&)) {
     engine::World world;
     engine::WindowApp app;
     if (!openWindow(app, state)) return;
-    buildBoxes(world);
+    build(world);
     auto* rs = world.service<engine::RenderSettings>();
     rs->setQualityLevel(int(state.range(0)));
     rs->setAntiAliasing(int(state.range(1)));
@@ -64,6 +65,8 @@ void BM_Render2000Boxes(benchmark::State& state) {
     state.SetLabel(std::string(state.range(0) >= 2 ? "shadows" : "no shadows") + ", " +
                    std::to_string(state.range(1)) + "x AA");
 }
+
+void BM_Render2000Boxes(benchmark::State& state) { renderFrames(state, buildBoxes); }
 BENCHMARK(BM_Render2000Boxes)
     ->Args({2, 4})
     ->Args({1, 4})
@@ -108,21 +111,7 @@ void buildScenery(engine::World& world) {
 }
 
 // Arguments as above.
-void BM_RenderScenery(benchmark::State& state) {
-    engine::World world;
-    engine::WindowApp app;
-    if (!openWindow(app, state)) return;
-    buildScenery(world);
-    auto* rs = world.service<engine::RenderSettings>();
-    rs->setQualityLevel(int(state.range(0)));
-    rs->setAntiAliasing(int(state.range(1)));
-    for (auto _ : state) {
-        app.step(world, engine::World::kHeadlessFrame);
-        glFinish();
-    }
-    state.SetLabel(std::string(state.range(0) >= 2 ? "shadows" : "no shadows") + ", " + std::to_string(state.range(1)) +
-                   "x AA");
-}
+void BM_RenderScenery(benchmark::State& state) { renderFrames(state, buildScenery); }
 BENCHMARK(BM_RenderScenery)
     ->Args({2, 4})
     ->Args({2, 0})
