@@ -432,6 +432,27 @@ json toggleBinding(const std::string& panelPath) {
         {{{"target", ref(panelPath)}, {"component", "OvUIDragAndHide"}, {"method", "gotButtonController"}}});
 }
 
+// The scrolling list of tracks under the object at parent: a viewport and the content root that the
+// list fills with items.
+json trackListView(const std::string& parent, const json& frame, float shade) {
+    return {
+        {"name", "ScrollViewCreatedDataView"},
+        {"components",
+         json::array({frame,
+                      {{"type", "Image"}, {"color", colour(0, 0, 0, shade)}},
+                      {{"type", "ScrollRect"},
+                       {"horizontal", false},
+                       {"content", cref(parent + "/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot",
+                                        "RectTransform")},
+                       {"viewport", cref(parent + "/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
+        {"children",
+         json::array({{{"name", "Viewport"},
+                       {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
+                       {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
+                                                  {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1),
+                                                                                   xy(0, 0), xy(0, 100))})}}})}}})}};
+}
+
 json editorScene() {
     using namespace railgrid;
     json objects = json::array();
@@ -507,25 +528,8 @@ json editorScene() {
                                               {{"type", "Image"}, {"color", colour(0.18f, 0.22f, 0.3f, 0.9f)}}})},
                   {"children", palette}});
     // The stored tracks, opened over the palette by "Tracks" and closed once a track is loaded.
-    json list = {
-        {"name", "ScrollViewCreatedDataView"},
-        {"components",
-         json::array(
-             {rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, -16), xy(-12, -44)),
-              {{"type", "Image"}, {"color", colour(0, 0, 0, 0.25f)}},
-              {{"type", "ScrollRect"},
-               {"horizontal", false},
-               {"content",
-                cref("/EditorCanvas/PanelStoredTracks/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot",
-                     "RectTransform")},
-               {"viewport",
-                cref("/EditorCanvas/PanelStoredTracks/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
-        {"children",
-         json::array({{{"name", "Viewport"},
-                       {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
-                       {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
-                                                  {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1),
-                                                                                   xy(0, 0), xy(0, 100))})}}})}}})}};
+    json list = trackListView("/EditorCanvas/PanelStoredTracks",
+                              rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, -16), xy(-12, -44)), 0.25f);
     json stored = {{"name", "PanelStoredTracks"},
                    {"components", panelComponents(rect(xy(1, 1), xy(1, 1), xy(1, 1), xy(400, -76), xy(356, 630)), -4,
                                                   -76, 400, -76, false, colour(0.25f, 0.3f, 0.4f, 1))},
@@ -794,25 +798,8 @@ json choiceDemoScene() {
     ctrl["GameCanvas"] = ref("/GameController/GameCanvas");
     json title = text("Title", "Choose a track", 40, colour(1, 1, 1));
     title["components"][0] = rect(xy(0.5f, 1), xy(0.5f, 1), xy(0.5f, 1), xy(0, -20), xy(800, 60));
-    json list = {
-        {"name", "ScrollViewCreatedDataView"},
-        {"components",
-         json::array(
-             {rect(xy(0.5f, 0), xy(0.5f, 1), xy(0.5f, 0.5f), xy(0, -10), xy(660, -190)),
-              {{"type", "Image"}, {"color", colour(0, 0, 0, 0.2f)}},
-              {{"type", "ScrollRect"},
-               {"horizontal", false},
-               {"content",
-                cref("/GameController/CanvasTrackChoice/ScrollViewCreatedDataView/Viewport/ContentCreatedassetDataRoot",
-                     "RectTransform")},
-               {"viewport",
-                cref("/GameController/CanvasTrackChoice/ScrollViewCreatedDataView/Viewport", "RectTransform")}}})},
-        {"children",
-         json::array({{{"name", "Viewport"},
-                       {"components", json::array({rect(xy(0, 0), xy(1, 1), xy(0.5f, 0.5f), xy(0, 0), xy(0, 0))})},
-                       {"children", json::array({{{"name", "ContentCreatedassetDataRoot"},
-                                                  {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1),
-                                                                                   xy(0, 0), xy(0, 100))})}}})}}})}};
+    json list = trackListView("/GameController/CanvasTrackChoice",
+                              rect(xy(0.5f, 0), xy(0.5f, 1), xy(0.5f, 0.5f), xy(0, -10), xy(660, -190)), 0.2f);
     json choice = {{"name", "CanvasTrackChoice"},
                    {"components", json::array({canvas()})},
                    {"children", json::array({title, list,
