@@ -92,9 +92,11 @@ int main(int argc, char** argv) {
                 // An empty value would quietly fall back to the player's real data folder.
                 if (v.empty()) return badUsage("--data-dir needs a folder name, not an empty value");
                 opts.dataDir = v;
-            } else if (a == "--screenshot-dir")
+            } else if (a == "--screenshot-dir") {
+                // Likewise: an empty value would fall back to the desktop's pictures folder.
+                if (v.empty()) return badUsage("--screenshot-dir needs a folder name, not an empty value");
                 opts.screenshotDir = v;
-            else {
+            } else {
                 secondsGiven = true;
                 char* end = nullptr;
                 opts.seconds = std::strtod(v.c_str(), &end);

@@ -361,7 +361,7 @@ TEST_F(ScriptRun, RefusesFlagsAsValuesOptionsOfTheOtherModeAndAWindowWithoutADis
     }
 }
 
-TEST_F(ScriptRun, RefusesAScriptFolderAndAnEmptyDataFolder) {
+TEST_F(ScriptRun, RefusesAScriptFolderAndEmptyDataOrScreenshotFolders) {
     fs::create_directories(dir_ / "scripts");
     std::ofstream(dir_ / "ok.rrs") << "prefs set int k 1\n";
     const std::string script = "'" + (dir_ / "ok.rrs").string() + "'";
@@ -374,6 +374,8 @@ TEST_F(ScriptRun, RefusesAScriptFolderAndAnEmptyDataFolder) {
         {"--headless --script '" + (dir_ / "scripts").string() + "' --data-dir " + data, "is a directory"},
         {"--headless --script " + script + " --data-dir ''", "--data-dir needs a folder name"},
         {"--headless --script " + script + " --data-dir=", "--data-dir needs a folder name"},
+        {"--script " + script + " --data-dir " + data + " --screenshot-dir ''", "--screenshot-dir needs a folder name"},
+        {"--script " + script + " --data-dir " + data + " --screenshot-dir=", "--screenshot-dir needs a folder name"},
     };
     // With HOME pointing here, a fall-back to the usual data folder would show as a new folder.
     const fs::path home = dir_ / "home";
