@@ -438,7 +438,7 @@ def headlight_button(name, pos, anchor=(1, 1), initially_on=False, parent_path=N
     return obj(name, comps=[
         rect(pos, (110, 110), anchor),
         comp("Image", sprite=res("UI/button"), color=[1, 1, 1, 1]),
-        comp("Button"),
+        comp("Button", onClick=[binding(base, "Lightson", "lights_onoff")]),
         comp("Lightson", _islights_On=initially_on, _lightsonimage=ref(base + "/On", "Image"),
              _lightsoffimage=ref(base + "/Off", "Image"), _Onoffbutton=ref(base, "Button"))],
         children=[
