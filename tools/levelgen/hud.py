@@ -4,6 +4,7 @@ Bindings call the level controller and the HUD by method name."""
 import career as C
 from scene import obj, comp, ref, res, binding
 from table import HINTS
+from truck_levels import headlight_button
 
 ROOT = "/HUD"
 GSH = C.CONTROLLER
@@ -139,7 +140,7 @@ class Hud:
         ])
 
     def train_controls(self):
-        """gp_3: the throttle slider (right edge) and the brake (held)."""
+        """gp_3: the throttle slider (right edge), the brake (held) and the lights button."""
         throttle = obj("Throttle", comps=[
             rect((1, 0.5), (-70, 10), (90, 340)),
             comp("Image", sprite=res("UI/panel"), color=[0.15, 0.17, 0.2, 0.85]),
@@ -160,7 +161,9 @@ class Hud:
         ring = obj("BrakeTutorial", comps=[rect((1, 0), (-220, 110), (190, 190)),
                                            comp("Image", sprite=res("UI/knob"), color=[1, 0.25, 0.2, 0.35]),
                                            comp("Animator", enabled=False)])
-        return obj("TrainControls", children=[throttle, ring, brake])
+        # The lights button switches the locomotive's headlamps (the object tagged "HeadLight").
+        lights = headlight_button("HeadlightButton", (90, 40), anchor=(0, 0.5), parent_path=ROOT + "/TrainControls")
+        return obj("TrainControls", children=[throttle, ring, brake, lights])
 
     def horn_group(self):
         """gp_2: the horn (both modes); its animator pulses while the horn prompt runs."""
