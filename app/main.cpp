@@ -129,8 +129,13 @@ int main(int argc, char** argv) {
             }
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
-        app = engine::makeWindowApp();
-        if (!app) std::cerr << "railrun: the window backend is not available in this build; running headless.\n";
+        std::string why;
+        app = engine::makeWindowApp(why);
+        if (!app) {
+            std::cerr << "railrun: cannot open a window: the window backend did not load: " << why << "\n"
+                      << "Reinstall the game, or run with --headless.\n";
+            return 2;
+        }
 #else
         std::cerr << "railrun: built without a window backend; running headless.\n";
 #endif

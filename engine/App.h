@@ -10,10 +10,10 @@
 //   - `screenshot` writes the frame last rendered as a PNG (headless has none and says so);
 //   - `play` runs the game until it ends (the window: the interactive loop on the real clock;
 //     headless: a fixed number of seconds) and returns the exit code.
-// The window backend registers a factory with `registerWindowApp` from a static initialiser in
-// its own files, so the engine and `app/main.cpp` link without it when it is not built.
+// The window backend is a module of its own (railrun-window.so, see engine/Modules.h) that
+// `makeWindowApp` loads on first use, so a headless run never loads SDL, GL, the audio device or
+// the movie libraries, and the engine and `app/main.cpp` link without any of them.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,15 +44,25 @@ public:
     virtual int play(World& world, const AppOptions& opts) = 0;
     /// True when frames are rendered (the script command `screenshot` works).
     virtual bool rendersFrames() const = 0;
+    /// Shows or hides an overlay ("frames": the frame times, "keys": the key help); false when
+    /// this backend has none.
+    virtual bool setOverlay(const std::string& /*which*/, bool /*on*/) { return false; }
 };
 
 /// The backend without a window: frames on a virtual clock, nothing rendered.
 std::unique_ptr<App> makeHeadlessApp();
 
-using AppFactory = std::function<std::unique_ptr<App>()>;
-void registerWindowApp(AppFactory f);
-/// The window backend, or nullptr when none was built into this executable.
-std::unique_ptr<App> makeWindowApp();
+/// What the window module exports under `kWindowModuleEntry`.
+struct WindowModule {
+    const char* buildId; ///< `moduleBuildId()` of the build it belongs to
+    std::unique_ptr<App> (*make)();
+};
+inline constexpr const char* kWindowModuleFile = "railrun-window.so";
+inline constexpr const char* kWindowModuleEntry = "railrun_window_module";
+
+/// The window backend, loaded from its module on first use; nullptr, with the reason in `err`,
+/// when the module is missing, does not load or belongs to another build.
+std::unique_ptr<App> makeWindowApp(std::string& err);
 
 /// Builds the world (data folder, store, project content, start scene) and runs it on `app`:
 /// the script when one is given (exit code of the script), else `app.play`.

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/Modules.h"
 #include "engine/SceneLoader.h"
 #include "engine/Store.h"
 #include "engine/World.h"
+#include "engine/script/Commands.h"
 #include "engine/script/Runner.h"
 #include "engine/services/Device.h"
 
@@ -36,16 +39,31 @@ int HeadlessApp::play(World& world, const AppOptions& opts) {
 
 std::unique_ptr<App> makeHeadlessApp() { return std::make_unique<HeadlessApp>(); }
 
-namespace {
-AppFactory& windowFactory() {
-    static AppFactory f;
-    return f;
+std::unique_ptr<App> makeWindowApp(std::string& err) {
+    auto* module = static_cast<const WindowModule*>(loadModuleEntry(kWindowModuleFile, kWindowModuleEntry, err));
+    if (!module) return nullptr;
+    if (!module->buildId || std::strcmp(module->buildId, moduleBuildId()) != 0) {
+        err = std::string(kWindowModuleFile) + " belongs to another build (" +
+              (module->buildId ? module->buildId : "?") + ", this is " + moduleBuildId() + ")";
+        return nullptr;
+    }
+    return module->make();
 }
+
+namespace {
+App* runningApp = nullptr; ///< the backend runApp runs, for commands that reach it
+
+// `overlay frames|keys on|off`: shows or hides the window's frame-time overlay or key help (for
+// screenshots of them).
+RR_SCRIPT_COMMAND("overlay", [](script::Context& ctx) {
+    if (ctx.args.size() != 2 || (ctx.args[0].text != "frames" && ctx.args[0].text != "keys") ||
+        (ctx.args[1].text != "on" && ctx.args[1].text != "off"))
+        return script::Result::error("usage: overlay frames|keys on|off");
+    if (!runningApp || !runningApp->setOverlay(ctx.args[0].text, ctx.args[1].text == "on"))
+        return script::Result::error("overlay: only in the window mode");
+    return script::Result::ok();
+});
 } // namespace
-
-void registerWindowApp(AppFactory f) { windowFactory() = std::move(f); }
-
-std::unique_ptr<App> makeWindowApp() { return windowFactory() ? windowFactory()() : nullptr; }
 
 // ---------------------------------------------------------------- start-up
 
@@ -94,6 +112,10 @@ void loadStartScene(World& world, const std::optional<SceneEntry>& entry) {
 } // namespace
 
 int runApp(App& app, const AppOptions& opts) {
+    runningApp = &app;
+    struct Forget {
+        ~Forget() { runningApp = nullptr; }
+    } forget;
     World world;
     world.dataFolder = resolveDataFolder(opts.dataDir);
     world.contentFolder = contentFolder();

@@ -23,4 +23,18 @@ if env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --headless --script yard.rrs -
   echo "the installed binary did not read the installed content"
   exit 1
 fi
+
+# A window run finds the installed window module; without it the binary says so and exits 2.
+module="$root/lib/railrun/railrun-window.so"
+if [ -f "$build/railrun-window.so" ]; then
+  [ -f "$module" ] || { echo "not installed: lib/railrun/railrun-window.so"; exit 1; }
+  printf 'frames 1\n' > "$work/one.rrs"
+  SDL_VIDEODRIVER=offscreen env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --script one.rrs --data-dir "$work/data"
+  rm "$module"
+  status=0
+  SDL_VIDEODRIVER=offscreen "$root/bin/railrun" --script one.rrs --data-dir "$work/data" 2> "$work/err.txt" || status=$?
+  [ "$status" = 2 ] || { echo "without its module a window run exited $status, not 2"; exit 1; }
+  grep -q "window backend did not load: railrun-window.so" "$work/err.txt" ||
+    { echo "no reason given for the missing module:"; cat "$work/err.txt"; exit 1; }
+fi
 echo "installed and ran from $root"

@@ -4,13 +4,10 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/backend/window/WindowApp.h"
-#include "engine/script/Commands.h"
 
 namespace engine {
 
 namespace {
-
-WindowApp* openWindow = nullptr; ///< the backend's window, for the `overlay` command
 
 class WindowBackend final : public App {
 public:
@@ -22,7 +19,6 @@ public:
         o.hidden = opts.script.has_value();
         o.vsync = !opts.script.has_value();
         o.controls = loadControls(controlsFilePath());
-        openWindow = &window_;
         return window_.open(o, err);
     }
 
@@ -37,31 +33,25 @@ public:
     int play(World& world, const AppOptions& /*opts*/) override { return window_.run(world); }
     bool rendersFrames() const override { return true; }
 
-    ~WindowBackend() override {
-        if (openWindow == &window_) openWindow = nullptr;
+    bool setOverlay(const std::string& which, bool on) override {
+        if (which != "frames" && which != "keys") return false;
+        window_.setOverlay(which == "frames" ? WindowApp::Overlay::FrameTimes : WindowApp::Overlay::KeyHelp, on);
+        return true;
     }
 
 private:
     WindowApp window_;
 };
 
-// `overlay frames|keys on|off`: shows or hides the F3 frame-time overlay or the F2 key help (for
-// screenshots of them).
-RR_SCRIPT_COMMAND("overlay", [](script::Context& ctx) {
-    if (ctx.args.size() != 2 || (ctx.args[0].text != "frames" && ctx.args[0].text != "keys") ||
-        (ctx.args[1].text != "on" && ctx.args[1].text != "off"))
-        return script::Result::error("usage: overlay frames|keys on|off");
-    if (!openWindow) return script::Result::error("overlay: only in the window mode");
-    openWindow->setOverlay(ctx.args[0].text == "frames" ? WindowApp::Overlay::FrameTimes : WindowApp::Overlay::KeyHelp,
-                           ctx.args[1].text == "on");
-    return script::Result::ok();
-});
-
-const bool registered = (registerWindowApp([] {
-                             auto app = std::make_unique<WindowBackend>();
-                             return std::unique_ptr<App>(std::move(app));
-                         }),
-                         true);
+std::unique_ptr<App> makeBackend() { return std::make_unique<WindowBackend>(); }
 
 } // namespace
 } // namespace engine
+
+#ifndef RAILRUN_BUILD_ID
+#define RAILRUN_BUILD_ID "unknown"
+#endif
+
+// The module's entry: the executable looks it up by name after loading the module.
+extern "C" __attribute__((visibility("default")))
+const engine::WindowModule railrun_window_module{RAILRUN_BUILD_ID, &engine::makeBackend};
