@@ -46,6 +46,23 @@ void carouselEnable(engine::World& w, const CarouselParts& p, const char* owners
     show(p.lockImage, false);
     show(p.selectButton, true);
     show(p.unlockButton, false);
+    // The price badge goes with the lock: left shown it would price the owned vehicle 0.
+    show(p.coinsRequired ? p.coinsRequired->gameObject().parent() : nullptr, false);
+    // The carousel restarts at vehicle 0: a camera left at another vehicle (by an earlier visit
+    // or the delayed step after a level) would show a vehicle the buttons are not for.
+    engine::GameObject* spot = p.spots.empty() ? nullptr : p.spots.front().get();
+    if (p.camera && spot) {
+        if (auto* tw = w.service<engine::Tweens>()) tw->kill(*p.camera);
+        p.camera->setPosition(spot->position());
+    }
+}
+
+void carouselHandOver(engine::World& w, const char* selectionKey, int current) {
+    const int stored = w.store().getInt(selectionKey, 0);
+    if (stored == current) return;
+    engine::log(std::string("vehicle carousel: launching the vehicle in view, ") + std::to_string(current) +
+                ", not the stored " + selectionKey + " " + std::to_string(stored));
+    w.store().setInt(selectionKey, current);
 }
 
 void carouselLockCheck(const CarouselParts& p, int current, int unlocked) {

@@ -27,7 +27,8 @@ struct CarouselParts {
     int lastIndex; ///< 7 locomotives, 5 trucks
 };
 
-/// Set-up on enable: the balance shown, the ownership read, index 0 with its arrows and buttons.
+/// Set-up on enable: the balance shown, the ownership read, index 0 with its arrows and buttons,
+/// and the camera placed at once at vehicle 0, so what is in view is what the buttons are for.
 void carouselEnable(engine::World& w, const CarouselParts& p, const char* ownershipKey, int& current, int& unlocked,
                     int& totalEarned);
 /// Shows the lock, the price badge and the unlock button of a locked vehicle, else the select button.
@@ -35,6 +36,9 @@ void carouselLockCheck(const CarouselParts& p, int current, int unlocked);
 /// One arrow step (+1 right, -1 left): the camera glides to the next spot, the selection key is
 /// written, the arrows follow the index.
 void carouselStep(engine::World& w, const CarouselParts& p, int direction, const char* selectionKey, int& current);
+/// At launch: the selection key names the vehicle in view (the select button only shows for an
+/// owned one). A key left from before the carousel was last shown is replaced, with a log line.
+void carouselHandOver(engine::World& w, const char* selectionKey, int current);
 /// The right arrow while the index is below the last, the left one while it is above 0.
 void carouselArrows(const CarouselParts& p, int current);
 /// Pays for the vehicle in view, or opens the store when the balance is short.

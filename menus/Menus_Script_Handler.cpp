@@ -16,8 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
+#include "menus/Carousel.h"
 #include "menus/PlayerSettings.h"
 #include "menus/TrainSelectionScript.h"
+#include "menus/TruckSelectionScript.h"
 
 namespace {
 
@@ -334,7 +336,28 @@ void Menus_Script_Handler::TransportTruckSelectionStuff() { showAll(TruckSelecti
 
 void Menus_Script_Handler::TransportTrainSelectionStuff() { showAll(TrainSelectionstuff, true); }
 
-void Menus_Script_Handler::PlayLevels() { PlayLevelAfterAdd(StartingLevel); }
+namespace {
+// The carousel component on one of a mode's carousel objects, while it is shown.
+template <class T> T* shownCarousel(const std::vector<engine::Ref<engine::GameObject>>& stuff) {
+    for (const auto& o : stuff)
+        if (engine::GameObject* g = o.get())
+            if (T* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+} // namespace
+
+void Menus_Script_Handler::PlayLevels() {
+    // Drive what is in view: the selection key may still hold a vehicle stepped to before the
+    // carousel was last shown, possibly a locked one.
+    engine::World& w = world();
+    if (MyStorePlugin::SelectedMod == MyStorePlugin::TruckMod) {
+        if (auto* c = shownCarousel<TruckSelectionScript>(TruckSelectionStuff))
+            menus::carouselHandOver(w, prefs::SelectedTruck.name, c->CurrentTruckNumber);
+    } else if (auto* c = shownCarousel<TrainSelectionScript>(TrainSelectionstuff)) {
+        menus::carouselHandOver(w, prefs::Selected_Train.name, c->CurrentTrainNumber);
+    }
+    PlayLevelAfterAdd(StartingLevel);
+}
 
 void Menus_Script_Handler::PlayLevelAfterAdd(int levelNumber) { startRoutine(launchRoutine(levelNumber)); }
 
