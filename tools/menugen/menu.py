@@ -334,7 +334,7 @@ def welcome_panel():
         label("Text", "A starting gift of 1000 coins", 30, pos=(0, 50), box=(640, 50)),
         image("Coin", (0, -30), (90, 90), WHITE, "UI/coin", raycast=False),
         obj("StarBurst", [rect((0, -30), (10, 10)), comp("UIParticleBurst", playOnEnable=False, particleCount=40,
-                                                          color=[1, 0.85, 0.2, 1], speed=420, lifetime=1.4)]),
+                                                          color=[1, 0.85, 0.2, 1], speed=420, lifetime=1.4, size=30)]),
         button("Claim", "Claim", (0, -140), (240, 72), h("claimWelcomeBonus"), color=GREEN, text_size=34),
     ])], active=False, color=BACKDROP)
 

@@ -10,6 +10,7 @@
 #include "engine/backend/window/Draw.h"
 #include "engine/backend/window/GlRenderer.h"
 #include "engine/backend/window/WindowInput.h"
+#include "engine/motion/UIParticleBurst.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -142,6 +143,27 @@ void drawUi(World& world, gl::GlRenderer& renderer, int /*width*/, int height) {
             drawText(dl, *text, a, b, col);
         }
         if (item.clipped) dl->PopClipRect();
+    }
+    // Particle bursts over the widgets: each particle a four-pointed sparkle, scaled with its canvas.
+    for (UIParticleBurst* burst : world.findObjectsOfType<UIParticleBurst>()) {
+        if (!burst->isActiveAndEnabled() || !burst->isPlaying()) continue;
+        auto r = RectTransform::screenRectOf(burst->gameObject());
+        if (!r) continue;
+        const float k = std::fabs(burst->gameObject().lossyScale().y);
+        const float cx = r->x + r->width / 2, cy = r->y + r->height / 2;
+        for (int i = 0; i < burst->aliveCount(); ++i) {
+            const UIParticleBurst::Particle p = burst->particle(i);
+            if (p.alpha <= 0 || p.size <= 0) continue;
+            Color c = burst->color;
+            c.a = p.alpha;
+            const ImU32 col = toImColor(c);
+            const ImVec2 at(cx + p.offset.x * k, H - (cy + p.offset.y * k));
+            const float s = p.size * k / 2, w = s * 0.3f;
+            dl->AddQuadFilled(ImVec2(at.x - s, at.y), ImVec2(at.x, at.y - w), ImVec2(at.x + s, at.y),
+                              ImVec2(at.x, at.y + w), col);
+            dl->AddQuadFilled(ImVec2(at.x, at.y - s), ImVec2(at.x + w, at.y), ImVec2(at.x, at.y + s),
+                              ImVec2(at.x - w, at.y), col);
+        }
     }
     // The caret of a focused input field, after its text, blinking twice a second.
     if (std::fmod(world.unscaledTime(), 1.0) < 0.5)

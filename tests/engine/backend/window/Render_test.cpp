@@ -88,3 +88,14 @@ TEST(Render, UiImageAndText) {
     EXPECT_GT(white, 2000) << "the text should be drawn in the middle of the screen";
     EXPECT_LT(img.at(1200, 60)[0], 40);
 }
+
+TEST(Render, APlayingParticleBurstIsDrawnOverTheWidgets) {
+    Image img = render("burst.json");
+    ASSERT_EQ(img.w, 1280);
+    // Resting particles (speed 0) make one sparkle at the playing burst's centre; the idle one draws nothing.
+    const unsigned char* playing = img.at(300, 360);
+    EXPECT_GT(playing[0], 200);
+    EXPECT_LT(playing[1], 40);
+    EXPECT_GT(img.at(300 + 20, 360)[0], 200) << "the sparkle's arm";
+    EXPECT_LT(img.at(900, 360)[0], 40);
+}
