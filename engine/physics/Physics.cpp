@@ -211,10 +211,13 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
     }
     // Re-parenting bumps the pose version, so a pose check also catches a new body above.
     if (changed || e.bodyEpoch != bodyEpoch_) {
-        e.body = e.collider->attachedRigidbody();
+        Rigidbody* body = e.collider->attachedRigidbody();
+        if (body != e.body) e.pairDirty = true;
+        e.body = body;
         e.bodyEpoch = bodyEpoch_;
     }
     if (!changed) return;
+    e.pairDirty = true;
     e.poseVersion = e.owner->poseVersion();
     e.local = local;
     e.shape = e.collider->computeShape();
@@ -545,28 +548,64 @@ void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own)
 }
 
 // Only triggers and colliders of bodies can be in a pair, so only they look for partners; a
-// pair of two such colliders is taken from its earlier-registered side.
+// pair of two such colliders is tested from its earlier-registered side. A pair depends only on
+// its two colliders' shapes, bodies and trigger flags, so the last step's pairs between colliders
+// where none of that changed still hold; only the changed colliders search again.
 void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
     auto seeks = [](const Entry& e) { return e.collider->isTrigger || e.body; };
+    // Tests the pair with `a` the side that searches (the earlier-registered one when both do).
+    auto test = [&](const Entry& a, const Entry& b) {
+        PairKind kind = pairKind(a, b);
+        if (kind == PairKind::None) return;
+        float margin = kind == PairKind::Collision ? kContactOffset : 0.0f;
+        if (!geom::boundsOverlap(a.bounds, b.bounds, margin, a.flat)) return;
+        bool touch = a.flat ? geom::overlap2D(a.shape, b.shape, margin) : geom::overlap(a.shape, b.shape, margin);
+        if (!touch) return;
+        if (a.serial < b.serial)
+            out.push_back({{a.serial, b.serial}, {a.collider, b.collider, kind}});
+        else
+            out.push_back({{b.serial, a.serial}, {b.collider, a.collider, kind}});
+    };
+    dirtyIds_.clear();
     for (uint32_t id = 0; id < entries_.size(); ++id) {
-        if (!entries_[id].collider || !seeks(entries_[id])) continue;
-        Bounds q = grow(entries_[id].bounds, kContactOffset);
-        candidates(q, entries_[id].flat, [&](uint32_t j) {
-            const Entry& a = entries_[id];
-            const Entry& b = entries_[j];
-            if (j == id || (seeks(b) && b.serial < a.serial)) return;
-            PairKind kind = pairKind(a, b);
-            if (kind == PairKind::None) return;
-            float margin = kind == PairKind::Collision ? kContactOffset : 0.0f;
-            if (!geom::boundsOverlap(a.bounds, b.bounds, margin, a.flat)) return;
-            bool touch = a.flat ? geom::overlap2D(a.shape, b.shape, margin) : geom::overlap(a.shape, b.shape, margin);
-            if (!touch) return;
-            if (a.serial < b.serial)
-                out.push_back({{a.serial, b.serial}, {a.collider, b.collider, kind}});
-            else
-                out.push_back({{b.serial, a.serial}, {b.collider, a.collider, kind}});
-        });
+        Entry& e = entries_[id];
+        if (!e.collider) continue;
+        if (e.collider->isTrigger != e.trigger) {
+            e.trigger = e.collider->isTrigger;
+            e.pairDirty = true;
+        }
+        if (e.pairDirty) dirtyIds_.push_back(id);
     }
+    if (bruteForce_) {
+        for (uint32_t id = 0; id < entries_.size(); ++id) {
+            if (!entries_[id].collider || !seeks(entries_[id])) continue;
+            Bounds q = grow(entries_[id].bounds, kContactOffset);
+            candidates(q, entries_[id].flat, [&](uint32_t j) {
+                const Entry& a = entries_[id];
+                const Entry& b = entries_[j];
+                if (j == id || (seeks(b) && b.serial < a.serial)) return;
+                test(a, b);
+            });
+        }
+    } else {
+        for (const auto& [key, c] : contacts_)
+            if (!entries_[c.a->entry_].pairDirty && !entries_[c.b->entry_].pairDirty) out.push_back({key, c});
+        for (uint32_t id : dirtyIds_) {
+            Bounds q = grow(entries_[id].bounds, kContactOffset);
+            candidates(q, entries_[id].flat, [&](uint32_t j) {
+                const Entry& x = entries_[id];
+                const Entry& y = entries_[j];
+                if (j == id || (y.pairDirty && j < id)) return; // a changed pair is tested once
+                bool sx = seeks(x), sy = seeks(y);
+                if (!sx && !sy) return;
+                if (sx && (!sy || x.serial < y.serial))
+                    test(x, y);
+                else
+                    test(y, x);
+            });
+        }
+    }
+    for (uint32_t id : dirtyIds_) entries_[id].pairDirty = false;
     std::sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first < y.first; });
 }
 

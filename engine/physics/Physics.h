@@ -88,8 +88,9 @@ public:
     void pressCollider(Collider& c);
 
     // ---- tuning and diagnostics
-    /// Answers queries and finds pairs by testing every collider (the baseline the grid is
-    /// measured against, and a cross-check in tests).
+    /// Answers queries and finds pairs by testing every collider, every pair searched again each
+    /// step (the baseline the grid and the kept pairs are measured against, and a cross-check in
+    /// tests).
     void setBruteForce(bool on) { bruteForce_ = on; }
     bool bruteForce() const { return bruteForce_; }
     void setCellSize(float metres);
@@ -126,6 +127,8 @@ private:
         bool placed = false;       ///< listed in grid cells
         bool oversized = false;    ///< listed in oversized_ instead
         bool flat = false;         ///< 2-D
+        bool trigger = false;      ///< isTrigger as the pair search last saw it
+        bool pairDirty = true;     ///< shape, body or trigger changed since the last pair search
     };
     struct Contact {
         Collider* a; ///< registered earlier
@@ -163,6 +166,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<uint32_t> oversized_; ///< entries too large or too far for grid cells
     std::vector<uint32_t> movedIds_;  ///< scratch: entries of moved objects
+    std::vector<uint32_t> dirtyIds_;  ///< scratch: entries whose pairs are searched again
     std::vector<Rigidbody*> bodies_;  ///< registration order
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover

@@ -586,6 +586,116 @@ TEST_F(PhysicsTest, GridFollowsMovedColliders) {
     }
 }
 
+namespace {
+/// Appends every trigger and collision report it gets to a list of its world's own.
+class PairLog : public Component {
+    RR_COMPONENT(PairLog, Component)
+public:
+    std::vector<std::string>* out = nullptr;
+    void note(const char* what, const std::string& other) {
+        out->push_back(std::to_string(world().fixedStepCount()) + " " + name() + " " + what + " " + other);
+    }
+    void onTriggerEnter(Collider& o) override { note("enter", o.name()); }
+    void onTriggerStay(Collider& o) override { note("stay", o.name()); }
+    void onTriggerExit(Collider& o) override { note("exit", o.name()); }
+    void onCollisionEnter(const Collision& c) override { note("hit", c.gameObject->name); }
+    void onCollisionStay(const Collision& c) override { note("touch", c.gameObject->name); }
+    void onCollisionExit(const Collision& c) override { note("unhit", c.gameObject->name); }
+};
+void PairLog::bind(Binder<PairLog>&) {}
+RR_REGISTER(PairLog)
+} // namespace
+
+// Pairs kept from step to step (only changed colliders search again) report exactly what a
+// search of every pair each step reports: two worlds built alike, one on the brute-force
+// baseline, go through the same random moves, trigger toggles, size edits, bodies added and
+// disabled, colliders disabled and enabled, re-parenting and destruction.
+TEST_F(PhysicsTest, KeptPairsReportLikeAFullSearch) {
+    struct Side {
+        std::vector<std::string> log; // outlives the world, whose teardown still reports exits
+        World w;
+        std::vector<GameObject*> objs;
+    };
+    Side sides[2];
+    for (int s = 0; s < 2; ++s) {
+        Side& side = sides[s];
+        side.w.service<Physics>()->setBruteForce(s == 1);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> pos(-12, 12), size(0.5f, 5);
+        for (int i = 0; i < 60; ++i) {
+            GameObject* parent = i % 6 == 5 ? side.objs[std::size_t(i - 1)] : nullptr;
+            GameObject* g = side.w.createObject("O" + std::to_string(i), parent);
+            g->setPosition({pos(rng), pos(rng) * 0.2f, pos(rng)});
+            if (i % 3 == 0) {
+                g->addComponent<SphereCollider>()->radius = size(rng) * 0.5f;
+            } else {
+                auto* c = g->addComponent<BoxCollider>();
+                c->size = {size(rng), size(rng), size(rng)};
+                c->isTrigger = i % 4 == 1;
+            }
+            if (i % 5 == 0) {
+                auto* rb = g->addComponent<Rigidbody>();
+                rb->isKinematic = i % 10 == 0;
+                rb->useGravity = false;
+            }
+            g->addComponent<PairLog>()->out = &side.log;
+            side.objs.push_back(g);
+        }
+    }
+    std::mt19937 ops(17);
+    std::uniform_real_distribution<float> step(-1.5f, 1.5f), size(0.5f, 5);
+    for (int round = 0; round < 120; ++round) {
+        // The same choices on both sides.
+        const unsigned what = ops() % 9;
+        const std::size_t k = ops() % sides[0].objs.size();
+        const Vec3 by{step(ops), step(ops) * 0.3f, step(ops)};
+        const float sz = size(ops);
+        const std::size_t other = ops() % sides[0].objs.size();
+        for (Side& side : sides) {
+            GameObject* g = side.objs[k];
+            if (!g) continue;
+            auto* col = g->getComponent<Collider>();
+            switch (what) {
+            case 0:
+            case 1:
+            case 2:
+                g->translate(by);
+                break;
+            case 3:
+                if (col) col->isTrigger = !col->isTrigger;
+                break;
+            case 4:
+                if (auto* b = g->getComponent<BoxCollider>()) b->size = {sz, sz, sz}; // no move
+                break;
+            case 5:
+                if (auto* rb = g->getComponent<Rigidbody>())
+                    rb->setEnabled(!rb->enabled());
+                else
+                    g->addComponent<Rigidbody>()->isKinematic = true; // nothing moves it
+                break;
+            case 6:
+                if (col) col->setEnabled(!col->enabled());
+                break;
+            case 7:
+                if (side.objs[other] && side.objs[other] != g && !side.objs[other]->isChildOf(g))
+                    g->setParent(side.objs[other]);
+                break;
+            case 8:
+                if (round % 4 == 0) {
+                    side.w.destroy(g);
+                    for (GameObject*& o : side.objs)
+                        if (o && (o == g || o->isChildOf(g))) o = nullptr;
+                }
+                break;
+            }
+        }
+        for (Side& side : sides) side.w.runFrames(1 + round % 3);
+        ASSERT_EQ(sides[0].log, sides[1].log) << "round " << round;
+        ASSERT_EQ(sides[0].w.service<Physics>()->contactCount(), sides[1].w.service<Physics>()->contactCount());
+    }
+    EXPECT_GT(sides[0].log.size(), 500u); // the scene does meet
+}
+
 TEST_F(PhysicsTest, GravityIntegratesEachStep) {
     auto* g = make("Faller", {0, 10, 0});
     g->addComponent<SphereCollider>();
