@@ -23,6 +23,8 @@ namespace engine::gl {
 
 namespace {
 
+// Lighting that is constant over a face is worked out per vertex (ambient from the sky and the
+// ground, the sun's angle, glow), so a pixel only adds the shadowed sun, point lights and fog.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -33,25 +35,40 @@ layout(location = 8) in vec4 iExtra;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uNight;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
+out vec3 vAmbient;  // ambient light, glow included
+out vec3 vSun;      // sunlight before shadowing
+out vec3 vEmit;     // light of lit windows at night
 flat out vec4 vExtra;
+flat out float vGlow;  // how much of the part shines by itself
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     // For a translate-rotate-scale model, M·S⁻²·n equals the inverse transpose applied to n.
     vec3 s2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz), dot(iModel[2].xyz, iModel[2].xyz));
-    vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
+    vec3 m = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
+    vec3 n = m / max(length(m), 1e-8);
+    vNormal = n;
 #ifdef SHADOWS
     // The shadow map is read a little off the surface, along its normal, against acne.
-    vec3 n = vNormal / max(length(vNormal), 1e-8);
     vShadow = (uShadowMatrix * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz;
 #else
     vShadow = vec3(0.0);
 #endif
+    float glow = iExtra.x;
+    vAmbient = mix(mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5), vec3(1.0), glow);
+    vSun = uSunColor * (max(dot(n, -uSunDir), 0.0) * (1.0 - glow));
+    vEmit = vec3(1.0, 0.8, 0.5) * (iExtra.y * uNight);
+    vGlow = clamp(glow + iExtra.y * uNight, 0.0, 1.0);
     vUv = aUv;
     vColor = iColor;
     vExtra = iExtra;
@@ -59,53 +76,50 @@ void main() {
 }
 )";
 
-// Variants by defines, since the software rasteriser runs both sides of a branch: CUTOUT (textured
-// or see-through, blended; without it no discard, so hidden fragments are rejected before
-// shading), SHADOWS (the sun's shadow map is read) and MATERIALS (ground textures).
+// Variants by defines, since the software rasteriser runs both sides of a branch and every
+// loop at least once: CUTOUT (textured or see-through, blended; without it no discard, so
+// hidden fragments are rejected before shading), SHADOWS (the sun's shadow map is read),
+// MATERIALS (ground textures), UNLIT, SUN, POINTS (point lights) and FOG.
 const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vEmit;
 flat in vec4 vExtra;
+flat in float vGlow;
 uniform sampler2D uTex;
 uniform sampler2DArray uMaterials;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uMaterialTile;
-uniform bool uUnlit;
 uniform vec3 uEye;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform float uNight;
-uniform bool uHasSun;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
 uniform float uShadowTexel;
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
-uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
 #ifdef SHADOWS
+// Outside the map the border reads as lit.
 float sunVisibility() {
     vec3 s = vShadow;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float sum = 0.0;
 #if SHADOWS == 1
     return texture(uShadowMap, s);  // one bilinear comparison of 2 × 2 texels
 #elif SHADOWS > 4
+    float sum = 0.0;
     for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j) sum += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uShadowTexel, s.z));
     return sum / 9.0;
 #else
     // Four bilinear comparisons: a 4 × 4 texel footprint.
     float o = 0.75 * uShadowTexel;
-    sum += texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));
+    float sum = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));
     sum += texture(uShadowMap, vec3(s.xy + vec2(o, -o), s.z));
     sum += texture(uShadowMap, vec3(s.xy + vec2(-o, o), s.z));
     sum += texture(uShadowMap, vec3(s.xy + vec2(o, o), s.z));
@@ -121,36 +135,44 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    vec3 n = normalize(vNormal);
 #ifdef MATERIALS
     // Ground materials tile in world metres over the face's main plane.
     int m = max(int(vExtra.z + 0.5), 1);
-    vec3 an = abs(n);
+    vec3 an = abs(vNormal);
     vec2 uv = an.y >= max(an.x, an.z) ? vWorld.xz : (an.x >= an.z ? vWorld.zy : vWorld.xy);
     base.rgb *= texture(uMaterials, vec3(uv / uMaterialTile[m - 1], float(m - 1))).rgb * 1.25;
 #endif
     vec3 c = base.rgb;
-    if (!uUnlit) {
-        vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        if (uHasSun) {
-            float ndl = max(dot(n, -uSunDir), 0.0);
+#ifndef UNLIT
+    vec3 light = vAmbient;
+#ifdef SUN
 #ifdef SHADOWS
-            ndl *= sunVisibility();
+    light += vSun * sunVisibility();
+#else
+    light += vSun;
 #endif
-            light += uSunColor * max(ndl, 0.0);
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i] - vWorld;
-            float dist = length(d);
-            float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
-        }
-        c = mix(c * light, c, vExtra.x) + vec3(1.0, 0.8, 0.5) * (vExtra.y * uNight);
+#endif
+#ifdef POINTS
+    vec3 n = normalize(vNormal);
+    vec3 points = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        points += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
-    if (uFog) {
-        float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+    light += points * (1.0 - vExtra.x);
+#endif
+    c = c * light + vEmit;
+#endif
+#ifdef FOG
+    float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+#ifndef UNLIT
+    // Lamps and lit windows shine through the fog: they lose at most half their colour to it.
+    f *= 1.0 - 0.5 * vGlow;
+#endif
+    c = mix(c, uFogColor, f);
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
@@ -195,12 +217,11 @@ in vec3 vColor;
 out vec4 fragColor;
 #ifdef COMPOSITE
 uniform sampler2DMS uFrame;
-uniform int uSamples;
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     vec4 f = vec4(0.0);
-    for (int i = 0; i < uSamples; ++i) f += texelFetch(uFrame, at, i);
-    f /= float(uSamples);
+    for (int i = 0; i < COMPOSITE; ++i) f += texelFetch(uFrame, at, i);
+    f *= 1.0 / float(COMPOSITE);
     fragColor = vec4(f.rgb + (1.0 - f.a) * vColor, 1.0);
 }
 #else
@@ -425,19 +446,19 @@ GlRenderer::~GlRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     for (unsigned p : programs_)
         if (p) glDeleteProgram(p);
-    for (unsigned p : {depthProgram_, skyProgram_, compositeProgram_})
+    for (unsigned p : compositePrograms_)
+        if (p) glDeleteProgram(p);
+    for (unsigned p : {depthProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
 }
 
 bool GlRenderer::init(std::string& err) {
-    for (int variant : {0, 1})
+    for (int variant : {kSun, kSun | kCutout})
         if (!program(variant, err)) return false;
     depthProgram_ = link(kDepthVertex, kDepthFragment, err);
     skyProgram_ = link((std::string("#version 330 core\n") + kSkyVertex).c_str(),
                        std::string("#version 330 core\n") + kSkyFragment, err);
-    compositeProgram_ = link((std::string("#version 330 core\n") + kSkyVertex).c_str(),
-                             std::string("#version 330 core\n#define COMPOSITE 1\n") + kSkyFragment, err);
-    if (!depthProgram_ || !skyProgram_ || !compositeProgram_) return false;
+    if (!depthProgram_ || !skyProgram_) return false;
     glGenVertexArrays(1, &skyVao_);
     buildMeshes();
     uint8_t white[4] = {255, 255, 255, 255};
@@ -476,7 +497,21 @@ unsigned GlRenderer::program(int variant, std::string& err) {
     static const char* const kTaps[] = {"", "#define SHADOWS 1\n", "#define SHADOWS 4\n", "#define SHADOWS 9\n"};
     defines += kTaps[(variant / kShadowTaps1) & 3];
     if (variant & kMaterials) defines += "#define MATERIALS 1\n";
+    if (variant & kUnlit) defines += "#define UNLIT 1\n";
+    if (variant & kSun) defines += "#define SUN 1\n";
+    if (variant & kPoints) defines += "#define POINTS 1\n";
+    if (variant & kFog) defines += "#define FOG 1\n";
     p = link((defines + kVertex).c_str(), defines + kFragment, err);
+    return p;
+}
+
+// The resolve has its sample count built in, so its loop unrolls.
+unsigned GlRenderer::compositeProgram(int samples, std::string& err) {
+    const int slot = samples >= 8 ? 2 : samples >= 4 ? 1 : 0;
+    unsigned& p = compositePrograms_[slot];
+    if (!p)
+        p = link((std::string("#version 330 core\n") + kSkyVertex).c_str(),
+                 "#version 330 core\n#define COMPOSITE " + std::to_string(2 << slot) + "\n" + kSkyFragment, err);
     return p;
 }
 
@@ -663,10 +698,15 @@ void GlRenderer::endFrame() {
     glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msColor_);
-    glUseProgram(compositeProgram_);
-    glUniform1i(glGetUniformLocation(compositeProgram_, "uFrame"), 0);
-    glUniform1i(glGetUniformLocation(compositeProgram_, "uSamples"), samples_);
-    drawSkyGrid(compositeProgram_);
+    std::string err;
+    const unsigned prog = compositeProgram(samples_, err);
+    if (!prog) {
+        logError(err);
+        return;
+    }
+    glUseProgram(prog);
+    glUniform1i(glGetUniformLocation(prog, "uFrame"), 0);
+    drawSkyGrid(prog);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
 }
 
@@ -800,8 +840,11 @@ void GlRenderer::ensureShadowMap(int size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map's edge its border reads as far away: lit.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farBorder[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farBorder);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
@@ -914,7 +957,6 @@ void GlRenderer::setFrameUniforms(unsigned prog) {
     // from the ground, about as bright as the flat term on average.
     glUniform3f(loc("uSkyAmbient"), L.ambient.r * 1.25f, L.ambient.g * 1.25f, L.ambient.b * 1.3f);
     glUniform3f(loc("uGroundAmbient"), L.ambient.r * 0.65f, L.ambient.g * 0.6f, L.ambient.b * 0.5f);
-    glUniform1i(loc("uHasSun"), L.hasSun);
     Vec3 sd = L.sunDirection.normalized();
     glUniform3f(loc("uSunDir"), sd.x, sd.y, sd.z);
     glUniform3f(loc("uSunColor"), L.sunColor.r * L.sunIntensity, L.sunColor.g * L.sunIntensity,
@@ -930,7 +972,6 @@ void GlRenderer::setFrameUniforms(unsigned prog) {
                     p.color.b * p.intensity);
         glUniform1f(loc(("uPointRange" + idx).c_str()), p.range);
     }
-    glUniform1i(loc("uFog"), L.fog);
     glUniform3f(loc("uFogColor"), L.fogColor.r, L.fogColor.g, L.fogColor.b);
     glUniform2f(loc("uFogRange"), L.fogStart, L.fogEnd);
     glUniform1i(loc("uTex"), 0);
@@ -965,6 +1006,11 @@ void GlRenderer::flush() {
         return true;
     };
     // Opaque batches first without blending, then textured and see-through ones over them.
+    // What every lit batch of this flush shades with: the sun (and its shadow filter), point
+    // lights and fog.
+    int lightBits = (lighting_.hasSun ? kSun : 0) | (lighting_.points.empty() ? 0 : kPoints) | (lighting_.fog ? kFog : 0);
+    if (shadowsDrawn_)
+        lightBits += kShadowTaps1 * (settings_.shadowTaps > 4 ? 3 : settings_.shadowTaps > 1 ? 2 : 1);
     bool ready[kVariants] = {};
     for (int pass = 0; pass < 2; ++pass) {
         bool cutout = pass == 1;
@@ -977,12 +1023,10 @@ void GlRenderer::flush() {
             glDisable(GL_BLEND);
         }
         int current = -1;
-        GLint unlitLoc = -1;
         for (auto& [key, b] : batches_) {
             if (b.list.empty() || opaque(key, b.list) == cutout) continue;
-            int variant = (cutout ? kCutout : 0) | (key.materials ? kMaterials : 0);
-            if (shadowsDrawn_)
-                variant += kShadowTaps1 * (settings_.shadowTaps > 4 ? 3 : settings_.shadowTaps > 1 ? 2 : 1);
+            int variant = (cutout ? kCutout : 0) | (key.materials ? kMaterials : 0) | lightBits;
+            if (key.unlit) variant = (variant & ~(kSun | kPoints | kShadowTapsMask)) | kUnlit;
             if (variant != current) {
                 std::string err;
                 unsigned prog = program(variant, err);
@@ -997,14 +1041,12 @@ void GlRenderer::flush() {
                 } else {
                     glUseProgram(prog);
                 }
-                unlitLoc = glGetUniformLocation(prog, "uUnlit");
             }
             // Closed meshes drop their back faces before rasterising; planes and quads are two-sided.
             if (key.prim != Primitive::Plane && key.prim != Primitive::Quad)
                 glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             glBindTexture(GL_TEXTURE_2D, key.tex ? textureId(*key.tex) : whiteTex_);
-            glUniform1i(unlitLoc, key.unlit);
             drawBatch(key.prim, b);
         }
     }
