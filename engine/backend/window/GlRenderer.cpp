@@ -1005,12 +1005,12 @@ void GlRenderer::flush() {
             if (i.color.a < 0.999f) return false;
         return true;
     };
-    // Opaque batches first without blending, then textured and see-through ones over them.
     // What every lit batch of this flush shades with: the sun (and its shadow filter), point
     // lights and fog.
-    int lightBits = (lighting_.hasSun ? kSun : 0) | (lighting_.points.empty() ? 0 : kPoints) | (lighting_.fog ? kFog : 0);
-    if (shadowsDrawn_)
-        lightBits += kShadowTaps1 * (settings_.shadowTaps > 4 ? 3 : settings_.shadowTaps > 1 ? 2 : 1);
+    int lightBits =
+        (lighting_.hasSun ? kSun : 0) | (lighting_.points.empty() ? 0 : kPoints) | (lighting_.fog ? kFog : 0);
+    if (shadowsDrawn_) lightBits += kShadowTaps1 * (settings_.shadowTaps > 4 ? 3 : settings_.shadowTaps > 1 ? 2 : 1);
+    // Opaque batches first without blending, then textured and see-through ones over them.
     bool ready[kVariants] = {};
     for (int pass = 0; pass < 2; ++pass) {
         bool cutout = pass == 1;

@@ -149,12 +149,12 @@ private:
     /// Shader variants, compiled on first use.
     /// Bits: cutout, materials, the shadow filter (0 none, 1, 4 or 9 taps) in two bits, unlit,
     /// sun, point lights, fog.
-    static constexpr int kCutout = 1, kMaterials = 2, kShadowTaps1 = 4, kShadowTapsMask = 12, kUnlit = 16,
-                         kSun = 32, kPoints = 64, kFog = 128, kVariants = 256;
+    static constexpr int kCutout = 1, kMaterials = 2, kShadowTaps1 = 4, kShadowTapsMask = 12, kUnlit = 16, kSun = 32,
+                         kPoints = 64, kFog = 128, kVariants = 256;
     unsigned program(int variant, std::string& err);
     unsigned compositeProgram(int samples, std::string& err);
     unsigned programs_[kVariants] = {};
-    unsigned compositePrograms_[3] = {};  ///< by samples: 2, 4, 8
+    unsigned compositePrograms_[3] = {}; ///< by samples: 2, 4, 8
     unsigned depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     Mesh meshes_[int(Primitive::Count)];
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
