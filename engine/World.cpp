@@ -33,6 +33,19 @@ void services::registerFactory(std::type_index type, int order, Factory f) {
     factories().push_back({type, order, std::move(f)});
 }
 
+std::size_t services::nextSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+Service* World::findService(const std::type_info& type, std::size_t slot) const {
+    auto it = serviceByType_.find(type);
+    Service* s = it == serviceByType_.end() ? nullptr : it->second;
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1);
+    serviceSlots_[slot] = {true, s};
+    return s;
+}
+
 // ---------------------------------------------------------------- world
 
 World::World() : resources_(std::make_unique<Resources>()) {

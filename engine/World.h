@@ -37,6 +37,13 @@ public:
 /// Services register a factory once; every world builds one of each, in registration order.
 namespace services {
 using Factory = std::function<std::unique_ptr<Service>()>;
+/// A small number for each service type a world is asked for: `service<S>()` answers from an
+/// array indexed by it instead of a map keyed by type names.
+std::size_t nextSlot();
+template <class S> std::size_t slotOf() {
+    static const std::size_t slot = nextSlot();
+    return slot;
+}
 void registerFactory(std::type_index type, int order, Factory f);
 } // namespace services
 
@@ -242,6 +249,13 @@ private:
     uint64_t nextRoutineId_ = 1;
     std::vector<std::unique_ptr<Service>> services_;
     std::map<std::type_index, Service*> serviceByType_;
+    // What each slot's service type found in serviceByType_ (services are fixed once built).
+    struct ServiceSlot {
+        bool known = false;
+        Service* service = nullptr;
+    };
+    mutable std::vector<ServiceSlot> serviceSlots_;
+    Service* findService(const std::type_info& type, std::size_t slot) const;
     std::shared_ptr<Store> store_;
     std::unique_ptr<Resources> resources_;
     SceneRegistry scenes_;
@@ -263,8 +277,9 @@ private:
 
 template <class S>
 S* World::service() const {
-    auto it = serviceByType_.find(typeid(S));
-    return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
+    const std::size_t slot = services::slotOf<S>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot].known) return static_cast<S*>(serviceSlots_[slot].service);
+    return static_cast<S*>(findService(typeid(S), slot));
 }
 
 template <class T>
