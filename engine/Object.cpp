@@ -24,6 +24,7 @@ const std::string& Component::name() const { return owner_->name; }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_ && owner_->uiTree_) world().touchUI();
     if (!owner_ || !awoken_ || !owner_->activeInHierarchy() || destroyRequested_) return;
     if (on) world().enableComponent(*this);
     else world().disableComponent(*this);
@@ -85,6 +86,8 @@ void GameObject::setSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, this);
+    // Drawing order follows the hierarchy; a root's place can reorder whole canvases.
+    world_->touchUI();
 }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
@@ -103,6 +106,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     std::erase(oldList, this);
     parent_ = newParent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+    if (uiTree_) world_->touchUI(); // leaves a widget tree
+    if (parent_ && parent_->uiTree_) World::markUITree(*this);
 
     if (worldPositionStays) {
         setPosition(wp);
@@ -149,6 +154,7 @@ std::string GameObject::path() const {
 void GameObject::markMoved() {
     ++poseVersion_;
     ++world_->poseEpoch_;
+    if (uiTree_) world_->touchUI();
     if (colliderRefs_ && !moveNoted_) {
         moveNoted_ = true;
         world_->movedColliderOwners_.push_back(this);

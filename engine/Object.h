@@ -19,7 +19,21 @@ class GameObject;
 class Component;
 class Collider;
 struct TypeInfo;
-struct UIKinds;
+class Canvas;
+class CanvasGroup;
+class RectTransform;
+class Graphic;
+class ScrollRect;
+class Selectable;
+struct IPointerEnterHandler;
+struct IPointerExitHandler;
+struct IPointerDownHandler;
+struct IPointerUpHandler;
+struct IPointerClickHandler;
+struct IBeginDragHandler;
+struct IDragHandler;
+struct IDropHandler;
+struct IScrollHandler;
 struct Value;
 template <class T> class Binder;
 struct Collision;
@@ -34,6 +48,20 @@ struct RoutineId {
 namespace phases {
 enum : uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4, Trigger = 8, Collision = 16, All = 31 };
 } // namespace phases
+
+/// The widget roles a component type plays, known from the type: the layout and hit tests read
+/// them instead of casting.
+namespace uiroles {
+enum : uint8_t {
+    Canvas = 1,
+    CanvasGroup = 2,
+    RectTransform = 4,
+    Graphic = 8,
+    ScrollRect = 16,
+    Selectable = 32,
+    PointerHandler = 64, ///< implements any pointer handler interface
+};
+} // namespace uiroles
 
 /// The common base of every component type.
 class Component : public Object {
@@ -58,6 +86,8 @@ public:
     bool started() const { return started_; }
     /// The phases bits of this component's type (every bit for a type that is not registered).
     uint8_t phases() const { return phases_; }
+    /// The uiroles bits of this component's type.
+    uint8_t uiRoles() const { return uiRoles_; }
 
     // Lifecycle, called by the engine.
     virtual void awake() {}
@@ -106,9 +136,8 @@ private:
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyRequested_ = false;
     uint8_t phases_ = phases::All;
+    uint8_t uiRoles_ = 0;
     uint64_t serial_ = 0; // creation order: the order of every per-frame pass
-    mutable const UIKinds* uiKinds_ = nullptr; // the widget roles of its type, once looked up
-    friend const UIKinds& uiKindsOf(const Component& c);
 };
 
 template <class Sig> using ComponentMethod = Sig Component::*;
@@ -136,6 +165,27 @@ template <class T> constexpr uint8_t phasesOf() {
     return p;
 }
 
+/// The uiroles bits of T. A base class that is only declared here cannot be a base of T: a
+/// complete type's bases are complete wherever it is.
+template <class T> constexpr uint8_t uiRolesOf() {
+    uint8_t r = 0;
+    if constexpr (std::is_base_of_v<Canvas, T>) r |= uiroles::Canvas;
+    if constexpr (std::is_base_of_v<CanvasGroup, T>) r |= uiroles::CanvasGroup;
+    if constexpr (std::is_base_of_v<RectTransform, T>) r |= uiroles::RectTransform;
+    if constexpr (std::is_base_of_v<Graphic, T>) r |= uiroles::Graphic;
+    if constexpr (std::is_base_of_v<ScrollRect, T>) r |= uiroles::ScrollRect;
+    if constexpr (std::is_base_of_v<Selectable, T>) r |= uiroles::Selectable;
+    if constexpr (std::is_base_of_v<IPointerEnterHandler, T> || std::is_base_of_v<IPointerExitHandler, T> ||
+                  std::is_base_of_v<IPointerDownHandler, T> || std::is_base_of_v<IPointerUpHandler, T> ||
+                  std::is_base_of_v<IPointerClickHandler, T> || std::is_base_of_v<IBeginDragHandler, T> ||
+                  std::is_base_of_v<IDragHandler, T> || std::is_base_of_v<IDropHandler, T> ||
+                  std::is_base_of_v<IScrollHandler, T>)
+        r |= uiroles::PointerHandler;
+    return r;
+}
+/// The same worked out from a live component (a type not registered under its own name).
+uint8_t uiRolesByCast(const Component& c);
+
 class GameObject final : public Object {
 public:
     static const char* staticTypeName() { return "GameObject"; }
@@ -152,6 +202,8 @@ public:
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
     bool surviveLoads() const;
+    /// Has a canvas or lies under one (or did: it is not cleared), so its changes reach the layout.
+    bool inUITree() const { return uiTree_; }
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }
@@ -229,6 +281,7 @@ private:
     uint64_t poseVersion_ = 0;
     uint32_t colliderRefs_ = 0; // colliders of this object registered with the physics
     bool moveNoted_ = false;    // listed in the world's moved collider owners
+    bool uiTree_ = false;       // see inUITree()
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool surviveLoads_ = false;

@@ -352,9 +352,11 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<FieldInfo> staticFields;                ///< get/set ignore the pointer
     std::vector<MethodInfo> staticMethods;
-    /// The C++ type registered under this name, and the per-frame phases it overrides.
+    /// The C++ type registered under this name, the per-frame phases it overrides and the
+    /// widget roles it plays.
     const std::type_info* cppType = nullptr;
     uint8_t phases = phases::All;
+    uint8_t uiRoles = 0;
 
     /// Own or inherited field.
     const FieldInfo* field(std::string_view n) const;
@@ -545,6 +547,7 @@ const TypeInfo& typeInfoOf() {
         if constexpr (std::is_base_of_v<Component, T>) {
             t->cppType = &typeid(T);
             t->phases = phasesOf<T>();
+            t->uiRoles = uiRolesOf<T>();
         }
         Binder<T> b(*t);
         T::bind(b);

@@ -85,6 +85,10 @@ GameObject* World::newObject(const std::string& name, GameObject* parent) {
     raw->name = name;
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(raw);
+    if (parent && parent->uiTree_) {
+        raw->uiTree_ = true;
+        touchUI();
+    }
     objects_.push_back(std::move(go));
     return raw;
 }
@@ -112,11 +116,20 @@ void World::onAttached(Component& c) {
     c.serial_ = nextComponentSerial_++;
     // A type registered under its own C++ type knows its phases; any other subclass takes all.
     const TypeInfo& t = c.typeInfo();
-    c.phases_ = t.cppType && *t.cppType == typeid(c) ? t.phases : uint8_t(phases::All);
+    const bool ownType = t.cppType && *t.cppType == typeid(c);
+    c.phases_ = ownType ? t.phases : uint8_t(phases::All);
+    c.uiRoles_ = ownType ? t.uiRoles : uiRolesByCast(c);
+    if (c.uiRoles_ & uiroles::Canvas) markUITree(*c.owner_);
+    if (c.owner_->uiTree_) touchUI();
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         awakeComponent(c);
         if (c.enabled_) enableComponent(c);
     }
+}
+
+void World::markUITree(GameObject& go) {
+    go.uiTree_ = true;
+    for (GameObject* ch : go.children_) markUITree(*ch);
 }
 
 void World::awakeComponent(Component& c) {
@@ -179,6 +192,7 @@ void World::PhaseList::compact() {
 // descendants, in hierarchy order.
 void World::awakeAndEnable(GameObject& go) {
     if (!go.activeSelf_ || go.destroyRequested_) return;
+    if (go.uiTree_) touchUI();
     // The component list may grow during callbacks; index it.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
@@ -190,6 +204,7 @@ void World::awakeAndEnable(GameObject& go) {
 }
 
 void World::setActiveRecursive(GameObject& go, bool nowActive) {
+    if (go.uiTree_) touchUI();
     if (nowActive) {
         awakeAndEnable(go);
         return;
@@ -244,6 +259,7 @@ void World::eraseObjects(const std::vector<GameObject*>& tops) {
         for (auto& c : g->components_) gone.insert(c.get());
     }
     for (GameObject* g : subtree) {
+        if (g->uiTree_) touchUI();
         g->destroyRequested_ = true;
         for (auto& c : g->components_) disableComponent(*c);
     }
@@ -288,6 +304,7 @@ void World::flushDestroyed() {
             if (c->awoken_) c->onDestroy();
             std::erase(pendingStart_, c);
             std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (owner.uiTree_) touchUI();
         }
         auto gos = std::move(destroyQueue_);
         destroyQueue_.clear();

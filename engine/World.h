@@ -175,6 +175,12 @@ public:
     /// Names of scenes loaded since the last call (for the `services` command).
     std::vector<std::string> takeLoadedScenes();
 
+    // ---- widgets
+    /// Bumped by every change that can move, show, hide, add or remove something under a
+    /// canvas: the event system lays out again only when it moved on.
+    uint64_t uiVersion() const { return uiVersion_; }
+    void touchUI() { ++uiVersion_; }
+
     // ---- services
     template <class S> S* service() const;
     Store& store();
@@ -203,6 +209,8 @@ private:
 
     GameObject* newObject(const std::string& name, GameObject* parent);
     void onAttached(Component& c);
+    /// Marks an object and everything under it as part of a widget tree.
+    static void markUITree(GameObject& go);
     void setActiveRecursive(GameObject& go, bool nowActive);
     void awakeAndEnable(GameObject& go);
     void awakeComponent(Component& c);
@@ -270,6 +278,7 @@ private:
     double fixedDeltaTime_ = 0.02, fixedTime_ = 0, fixedAccumulator_ = 0, timeScale_ = 1;
     uint64_t frameCount_ = 0, fixedSteps_ = 0;
     uint64_t poseEpoch_ = 0;
+    uint64_t uiVersion_ = 0;
     std::vector<GameObject*> movedColliderOwners_;
     bool inFixedStep_ = false;
     int buildDepth_ = 0;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/UIKinds.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ RR_REGISTER(CanvasGroup)
 
 CanvasGroup::State CanvasGroup::apply(const GameObject& go, State s) {
     for (auto& c : go.components()) {
-        if (!uiKindsOf(*c).canvasGroup || !c->enabled()) continue;
+        if (!(c->uiRoles() & uiroles::CanvasGroup) || !c->enabled()) continue;
         auto* g = static_cast<const CanvasGroup*>(c.get());
         if (g->ignoreParentGroups) s = State{};
         s.alpha *= clamp01(g->alpha);

@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIKinds.h"
 
 namespace engine {
 
@@ -26,12 +25,12 @@ namespace {
 bool catchesRays(const GameObject& go) {
     bool anyGraphic = false, handler = false;
     for (auto& c : go.components()) {
-        const UIKinds& k = uiKindsOf(*c);
-        if (k.graphic) {
+        const uint8_t roles = c->uiRoles();
+        if (roles & uiroles::Graphic) {
             anyGraphic = true;
             if (c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget) return true;
         }
-        if (k.pointerHandler && c->isActiveAndEnabled()) handler = true;
+        if ((roles & uiroles::PointerHandler) && c->isActiveAndEnabled()) handler = true;
     }
     return !anyGraphic && handler;
 }
@@ -70,19 +69,19 @@ EventSystem::Affine EventSystem::Affine::of(const GameObject& g) {
     return (g.parent() ? of(*g.parent()) : Affine{}).child(g);
 }
 
-void EventSystem::visit(GameObject& g, const Rect& local, const Affine& place, CanvasGroup::State inherited,
-                        bool clipped, Rect clip, int order, bool layerRoot, std::vector<Node>& out) {
+void EventSystem::visit(GameObject& g, const Rect& local, const Affine& place, bool clipped, Rect clip, int order,
+                        int parent, bool layerRoot, std::vector<Node>& out) {
     ScrollRect* scroll = nullptr;
     for (auto& c : g.components()) {
-        const UIKinds& k = uiKindsOf(*c);
-        if (k.canvas && !layerRoot) {
+        const uint8_t roles = c->uiRoles();
+        if ((roles & uiroles::Canvas) && !layerRoot) {
             auto* canvas = static_cast<Canvas*>(c.get());
             if (!canvas->enabled() || canvas->overrideSorting) return; // hidden, or a layer of its own
         }
-        if (k.scrollRect && c->isActiveAndEnabled()) scroll = static_cast<ScrollRect*>(c.get());
+        if ((roles & uiroles::ScrollRect) && c->isActiveAndEnabled()) scroll = static_cast<ScrollRect*>(c.get());
     }
-    const CanvasGroup::State s = CanvasGroup::apply(g, inherited);
-    out.push_back({&g, screenBounds(place, local), s, clipped, clip, order, catchesRays(g)});
+    const int self = int(out.size());
+    out.push_back({&g, screenBounds(place, local), clipped, clip, order, parent});
     if (scroll) {
         const Rect view = scroll->viewRect();
         clip = clipped ? clip.intersect(view) : view;
@@ -92,13 +91,13 @@ void EventSystem::visit(GameObject& g, const Rect& local, const Affine& place, C
         if (!ch->activeSelf()) continue;
         const RectTransform* rt = nullptr;
         for (auto& c : ch->components())
-            if (uiKindsOf(*c).rectTransform) {
+            if (c->uiRoles() & uiroles::RectTransform) {
                 rt = static_cast<const RectTransform*>(c.get());
                 break;
             }
         // Layout first: it places the child's object, which the child's transform then reads.
         const Rect childLocal = RectTransform::layoutWith(*ch, rt, local);
-        visit(*ch, childLocal, place.child(*ch), s, clipped, clip, order, false, out);
+        visit(*ch, childLocal, place.child(*ch), clipped, clip, order, self, false, out);
     }
 }
 
@@ -110,19 +109,21 @@ void EventSystem::addCanvas(Canvas& c) {
     if (c.events_) return;
     c.events_ = this;
     canvases_.push_back(&c);
+    laidOut_ = false;
 }
 
 void EventSystem::removeCanvas(Canvas& c) {
     if (c.events_ != this) return;
     std::erase(canvases_, &c);
     c.events_ = nullptr;
+    laidOut_ = false;
 }
 
 namespace {
 /// The canvas that speaks for an object: its first canvas component.
 Canvas* canvasOn(const GameObject& g) {
     for (auto& c : g.components())
-        if (uiKindsOf(*c).canvas) return static_cast<Canvas*>(c.get());
+        if (c->uiRoles() & uiroles::Canvas) return static_cast<Canvas*>(c.get());
     return nullptr;
 }
 } // namespace
@@ -182,34 +183,76 @@ void EventSystem::collect(std::vector<Node>& out) {
         GameObject& root = canvas->gameObject();
         auto local = RectTransform::localRectOf(root);
         if (!local) continue;
-        CanvasGroup::State inherited;
         bool clipped = false;
         Rect clip;
-        if (GameObject* p = root.parent()) {
-            inherited = CanvasGroup::effective(*p);
-            for (GameObject* a = p; a; a = a->parent())
-                if (auto* sr = a->getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) {
-                    clip = clipped ? clip.intersect(sr->viewRect()) : sr->viewRect();
-                    clipped = true;
-                }
-        }
-        visit(root, *local, Affine::of(root), inherited, clipped, clip, order, true, out);
+        for (GameObject* a = root.parent(); a; a = a->parent())
+            if (auto* sr = a->getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) {
+                clip = clipped ? clip.intersect(sr->viewRect()) : sr->viewRect();
+                clipped = true;
+            }
+        visit(root, *local, Affine::of(root), clipped, clip, order, -1, true, out);
     }
 }
 
+EventSystem::CanvasSettings EventSystem::settingsOf(const Canvas& c) {
+    return {&c,
+            c.enabled(),
+            c.overrideSorting,
+            c.sortingOrder,
+            int(c.uiScaleMode),
+            c.referenceResolution,
+            c.matchWidthOrHeight,
+            c.scaleFactor};
+}
+
+bool EventSystem::layoutStale() const {
+    if (!laidOut_ || world->uiVersion() != laidOutVersion_) return true;
+    const Input* in = world->service<Input>();
+    if (in && in->screenSize() != laidOutScreen_) return true;
+    // A canvas's settings are plain fields: compare them with what the last layout used.
+    if (laidOutCanvases_.size() != canvases_.size()) return true;
+    for (std::size_t i = 0; i < canvases_.size(); ++i)
+        if (!(settingsOf(*canvases_[i]) == laidOutCanvases_[i])) return true;
+    return false;
+}
+
 void EventSystem::layout() {
-    std::vector<Node> nodes;
-    collect(nodes);
+    if (!layoutStale()) return;
+    nodes_.clear();
+    collect(nodes_);
+    ++layoutCount_;
+    laidOut_ = true;
+    // Taken after the pass: placing the widgets is itself a change of their poses.
+    laidOutVersion_ = world->uiVersion();
+    const Input* in = world->service<Input>();
+    laidOutScreen_ = in ? in->screenSize() : Vec2{};
+    laidOutCanvases_.clear();
+    for (const Canvas* c : canvases_) laidOutCanvases_.push_back(settingsOf(*c));
+}
+
+std::vector<CanvasGroup::State> EventSystem::groupStates() const {
+    std::vector<CanvasGroup::State> states(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        CanvasGroup::State inherited;
+        if (n.parent >= 0)
+            inherited = states[std::size_t(n.parent)];
+        else if (GameObject* p = n.go->parent())
+            inherited = CanvasGroup::effective(*p);
+        states[i] = CanvasGroup::apply(*n.go, inherited);
+    }
+    return states;
 }
 
 std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) {
-    std::vector<Node> nodes;
-    collect(nodes);
+    layout();
+    const std::vector<CanvasGroup::State> states = groupStates();
     std::vector<GameObject*> hits;
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!it->group.blocksRaycasts || !it->screen.contains(p)) continue;
-        if (it->clipped && !it->clip.contains(p)) continue;
-        if (it->catchesRays) hits.push_back(it->go);
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        if (!states[i].blocksRaycasts || !n.screen.contains(p)) continue;
+        if (n.clipped && !n.clip.contains(p)) continue;
+        if (catchesRays(*n.go)) hits.push_back(n.go);
     }
     return hits;
 }
@@ -220,17 +263,19 @@ GameObject* EventSystem::raycast(Vec2 p) {
 }
 
 std::vector<UIDrawItem> EventSystem::drawList() {
-    std::vector<Node> nodes;
-    collect(nodes);
+    layout();
+    const std::vector<CanvasGroup::State> states = groupStates();
     std::vector<UIDrawItem> items;
-    for (const Node& n : nodes)
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
         for (auto& c : n.go->components()) {
-            if (!uiKindsOf(*c).graphic || !c->enabled()) continue;
+            if (!(c->uiRoles() & uiroles::Graphic) || !c->enabled()) continue;
             auto* g = static_cast<Graphic*>(c.get());
             const Color k = g->color, t = g->tint;
-            const Color drawn{k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a * g->fadeAlpha * n.group.alpha};
+            const Color drawn{k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a * g->fadeAlpha * states[i].alpha};
             items.push_back({g, n.screen, drawn, n.clipped, n.clip, n.order});
         }
+    }
     return items;
 }
 

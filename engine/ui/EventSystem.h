@@ -48,8 +48,12 @@ public:
     std::vector<GameObject*> raycastAll(Vec2 screenPos);
     GameObject* raycast(Vec2 screenPos);
     std::vector<UIDrawItem> drawList();
-    /// Brings every widget's rect and position up to date (done each frame).
+    /// Brings every widget's rect and position up to date (done each frame): only when something
+    /// under a canvas changed since the last time (a rect, a move, activation, a component or
+    /// object added or removed, the screen size, a canvas's own settings).
     void layout();
+    /// How many times the widgets were laid out.
+    uint64_t layoutCount() const { return layoutCount_; }
     /// The centre of a widget on the screen; nothing when it is not under a canvas.
     static std::optional<Vec2> centreOf(GameObject& go);
 
@@ -115,19 +119,33 @@ public:
     void removeCanvas(Canvas& c);
 
 private:
+    // One laid-out widget, in drawing order. Canvas groups and what catches rays are read when
+    // hit testing or drawing, from the live components: they are plain fields, set any time.
     struct Node {
         GameObject* go;
         Rect screen;
-        CanvasGroup::State group;
         bool clipped;
         Rect clip;
         int order;
-        bool catchesRays;
+        int parent; ///< the parent's node, -1 for a layer's root
     };
+    /// A canvas's settings as the last layout used them.
+    struct CanvasSettings {
+        const Canvas* canvas;
+        bool enabled, overrideSorting;
+        int sortingOrder, scaleMode;
+        Vec2 referenceResolution;
+        float matchWidthOrHeight, scaleFactor;
+        bool operator==(const CanvasSettings&) const = default;
+    };
+    static CanvasSettings settingsOf(const Canvas& c);
+    bool layoutStale() const;
     void collect(std::vector<Node>& out);
-    void visit(GameObject& g, const Rect& local, const Affine& place, CanvasGroup::State inherited, bool clipped,
-               Rect clip, int order, bool layerRoot, std::vector<Node>& out);
+    void visit(GameObject& g, const Rect& local, const Affine& place, bool clipped, Rect clip, int order, int parent,
+               bool layerRoot, std::vector<Node>& out);
     void findLayers(std::vector<std::pair<Canvas*, int>>& layers);
+    /// The canvas-group state of every node of nodes_.
+    std::vector<CanvasGroup::State> groupStates() const;
     void updateHover(GameObject* newEnter);
     /// Whether a widget can be reached by the pointer at all (active, shown, blocking rays).
     bool reachable(GameObject& go, std::string& why);
@@ -137,6 +155,13 @@ private:
     void colliderPointer(Vec2 pos, bool down);
 
     std::vector<Canvas*> canvases_; // awake canvases, in the order they awoke
+    // The last layout and what it was made from.
+    std::vector<Node> nodes_;
+    bool laidOut_ = false;
+    uint64_t laidOutVersion_ = 0;
+    Vec2 laidOutScreen_;
+    std::vector<CanvasSettings> laidOutCanvases_;
+    uint64_t layoutCount_ = 0;
     PointerEventData data_;
     bool pressed_ = false;
     Vec2 dragLast_;

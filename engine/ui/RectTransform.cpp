@@ -91,32 +91,19 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 // Each setter first lays out with the old values (so a move of the object is taken into the
-// anchored position), then with the new ones.
-void RectTransform::setAnchorMin(Vec2 v) {
+// anchored position), then with the new ones; a real change tells the layout.
+void RectTransform::set(Vec2& field, Vec2 v) {
     syncNow();
-    anchorMin_ = v;
+    if (field == v) return;
+    field = v;
     syncNow();
+    gameObject().world().touchUI();
 }
-void RectTransform::setAnchorMax(Vec2 v) {
-    syncNow();
-    anchorMax_ = v;
-    syncNow();
-}
-void RectTransform::setPivot(Vec2 v) {
-    syncNow();
-    pivot_ = v;
-    syncNow();
-}
-void RectTransform::setAnchoredPosition(Vec2 v) {
-    syncNow();
-    anchored_ = v;
-    syncNow();
-}
-void RectTransform::setSizeDelta(Vec2 v) {
-    syncNow();
-    sizeDelta_ = v;
-    syncNow();
-}
+void RectTransform::setAnchorMin(Vec2 v) { set(anchorMin_, v); }
+void RectTransform::setAnchorMax(Vec2 v) { set(anchorMax_, v); }
+void RectTransform::setPivot(Vec2 v) { set(pivot_, v); }
+void RectTransform::setAnchoredPosition(Vec2 v) { set(anchored_, v); }
+void RectTransform::setSizeDelta(Vec2 v) { set(sizeDelta_, v); }
 
 Vec2 RectTransform::offsetMin() const {
     Vec2 a = anchoredPosition();
@@ -132,6 +119,7 @@ void RectTransform::setOffsetMin(Vec2 v) {
     sizeDelta_ = sizeDelta_ - offset;
     anchored_ = anchored_ + Vec2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
     syncNow();
+    gameObject().world().touchUI();
 }
 void RectTransform::setOffsetMax(Vec2 v) {
     Vec2 offset = v - offsetMax();
@@ -139,6 +127,7 @@ void RectTransform::setOffsetMax(Vec2 v) {
     sizeDelta_ = sizeDelta_ + offset;
     anchored_ = anchored_ + Vec2{offset.x * pivot_.x, offset.y * pivot_.y};
     syncNow();
+    gameObject().world().touchUI();
 }
 
 void RectTransform::setSizeWithCurrentAnchors(int axis, float size) {

@@ -58,6 +58,7 @@ public:
 private:
     Rect syncTo(const Rect& parentRect) const;
     void syncNow() const;
+    void set(Vec2& field, Vec2 v);
 
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
     // The anchored position follows the transform: when the object's local position differs

@@ -1,6 +1,8 @@
 // Pointer routing: the topmost widget under the pointer, canvas groups, drags, enter and exit.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UIKit.h"
 
 using namespace engine;
@@ -151,4 +153,172 @@ TEST(UIEvents, EnterExitReachTriggersUpTheHierarchy) {
     s.es->pointerRelease({640, 360}, icon);
     s.es->pointerLeave();
     EXPECT_EQ(probe->lastNumber, 2);
+}
+
+// The layout is kept between frames and made again only when something under a canvas changed;
+// each change below must show in the next frame's hit test or drawing.
+TEST(UILayout, EveryChangeUnderACanvasShowsInTheNextFrame) {
+    struct Scene : UIScene {
+        GameObject* a;      // a 200×100 button at the centre: x 540–740, y 310–410
+        GameObject* group;  // a.'s parent, a full-screen widget without a graphic
+        GameObject* panel;  // a full-screen panel, hidden
+        GameObject* corner; // a 200×200 widget at (-400, 0): x 140–340, y 260–460
+        Text* label;
+        Scene() {
+            group = widget("Group", nullptr, {0, 0}, {1280, 720}, false);
+            a = &button("A", group, {0, 0}, {200, 100})->gameObject();
+            label = w.createObject("Label", a)->addComponent<Text>();
+            label->raycastTarget = false;
+            corner = widget("Corner", nullptr, {-400, 0}, {200, 200}, false);
+            panel = widget("Panel", nullptr, {0, 0}, {1280, 720});
+            panel->setActive(false);
+        }
+        GameObject* at(Vec2 p) { return es->raycast(p); }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::function<void(Scene&)> check;
+    };
+    const Case cases[] = {
+        {"anchored position",
+         [](Scene& s) {
+             s.a->getComponent<RectTransform>()->setAnchoredPosition({300, 0});
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({940, 360}), s.a);
+             EXPECT_EQ(s.at({640, 360}), nullptr);
+         }},
+        {"size",
+         [](Scene& s) {
+             s.a->getComponent<RectTransform>()->setSizeDelta({600, 100});
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({900, 360}), s.a);
+         }},
+        {"object moved",
+         [](Scene& s) {
+             s.a->setPosition({100, 100, 0});
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({100, 100}), s.a);
+         }},
+        {"parent moved",
+         [](Scene& s) {
+             s.group->setLocalPosition({-500, 0, 0});
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({140, 360}), s.a);
+         }},
+        {"re-parented", [](Scene& s) { s.a->setParent(s.corner, false); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({240, 360}), s.a);
+         }},
+        {"hidden panel shown", [](Scene& s) { s.panel->setActive(true); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), s.panel);
+         }},
+        {"parent hidden", [](Scene& s) { s.group->setActive(false); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), nullptr);
+         }},
+        {"graphic disabled", [](Scene& s) { s.a->getComponent<Image>()->setEnabled(false); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), nullptr);
+         }},
+        {"graphic stops catching rays", [](Scene& s) { s.a->getComponent<Image>()->raycastTarget = false; },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), nullptr);
+         }},
+        {"graphic added", [](Scene& s) { s.corner->addComponent<Image>(); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({240, 360}), s.corner);
+         }},
+        {"sibling order",
+         [](Scene& s) {
+             s.panel->setActive(true);
+             s.panel->setSiblingIndex(0); // behind the button
+             s.w.runFrames(1);
+             EXPECT_EQ(s.at({640, 360}), s.a);
+             s.panel->setSiblingIndex(2);
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), s.panel);
+         }},
+        {"screen resized", [](Scene& s) { s.input->setScreenSize(2560, 1440); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({1450, 720}), s.a); // twice the size about the new centre
+             EXPECT_EQ(s.canvas->position(), (Vec3{1280, 720, 0}));
+         }},
+        {"canvas setting",
+         [](Scene& s) {
+             auto* c = s.canvas->getComponent<Canvas>();
+             c->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+             c->scaleFactor = 2;
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({830, 360}), s.a);
+         }},
+        {"canvas added over it",
+         [](Scene& s) {
+             GameObject* front = s.w.createObject("Front");
+             front->addComponent<Canvas>()->sortingOrder = 1;
+             s.widget("Cover", front, {0, 0}, {1280, 720});
+         },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360})->name, "Cover");
+         }},
+        {"canvas disabled", [](Scene& s) { s.canvas->getComponent<Canvas>()->setEnabled(false); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), nullptr);
+         }},
+        {"canvas destroyed", [](Scene& s) { s.w.destroy(s.canvas); },
+         [](Scene& s) {
+             EXPECT_EQ(s.at({640, 360}), nullptr);
+             EXPECT_TRUE(s.es->drawList().empty());
+         }},
+        {"text", [](Scene& s) { s.label->text = "Go"; },
+         [](Scene& s) {
+             bool found = false;
+             for (const UIDrawItem& d : s.es->drawList())
+                 if (d.graphic == s.label) found = static_cast<Text*>(d.graphic)->text == "Go";
+             EXPECT_TRUE(found);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.w.runFrames(1);
+        ASSERT_EQ(s.at({640, 360}), s.a);
+        c.change(s);
+        s.w.runFrames(1);
+        c.check(s);
+    }
+}
+
+TEST(UILayout, AFrameWithNothingChangedUnderACanvasLaysNothingOut) {
+    UIScene s;
+    Button* button = s.button("A", nullptr, {0, 0}, {200, 100});
+    GameObject* train = s.w.createObject("Train"); // the 3-D world, outside every canvas
+    train->addComponent<BoxCollider>();
+    s.input->pushPointerMove({640, 360}); // a pointer present: every frame hit-tests
+    s.w.runFrames(2);
+    const uint64_t laidOut = s.es->layoutCount();
+    for (int i = 0; i < 5; ++i) {
+        train->setPosition({float(i), 0, 0});
+        button->gameObject().getComponent<Image>()->color = Color{1, 0, 0, float(i) / 5};
+        s.w.runFrames(1);
+        EXPECT_EQ(s.es->raycast({640, 360}), &button->gameObject());
+        EXPECT_EQ(s.es->drawList().size(), 1u);
+    }
+    EXPECT_EQ(s.es->layoutCount(), laidOut);
+    EXPECT_EQ(s.es->hovered(), &button->gameObject());
+    // The same value written again is no change either.
+    button->gameObject().getComponent<RectTransform>()->setAnchoredPosition({0, 0});
+    s.w.runFrames(1);
+    EXPECT_EQ(s.es->layoutCount(), laidOut);
+    // A real change is laid out once, not again in the frames after it.
+    button->gameObject().getComponent<RectTransform>()->setAnchoredPosition({10, 0});
+    s.w.runFrames(3);
+    EXPECT_EQ(s.es->layoutCount(), laidOut + 1);
 }
