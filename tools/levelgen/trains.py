@@ -15,16 +15,32 @@ TRAINS = [
     ("yellow double-deck", "locomotive_electric", (0.96, 0.82, 0.15), 3, "wagon_double", (0.95, 0.8, 0.2)),
 ]
 
+# The controller sets the top speed of locomotives 0-4 itself; the others carry their own, which
+# it reads from its train_MaxSpeed field (walker units).
+OWN_TOP_SPEED = {5: 18, 6: 22, 7: 28}
+
 LOCO = "trainLocomotor"
 CAR_GAP = 12.5  # distance between car centres along the track
 
-# Extra cameras mounted on the locomotive, in cycle order.
+# Extra cameras mounted on the locomotive, in cycle order; the cab camera's place is the
+# model's (CAB_VIEW).
 CAMERAS = [
-    ("cabCamera", (0, 3.1, 4.6), (8, 0, 0), 70),
+    ("cabCamera", None, None, 70),
     ("roofCamera", (0, 7.5, -14), (18, 0, 0), 60),
     ("sideCamera", (9, 3.5, 6), (8, -120, 0), 55),
     ("rearCamera", (0, 6, -70), (6, 0, 0), 55),
 ]
+
+# The driver's eye per locomotive model, looking ahead: just in front of the windscreen (the
+# glass and the body are solid, so an eye behind them would see the cab's inside faces).
+# Box cabs: the driver's side of the flat front window; steam: the right spectacle window behind
+# the boiler; high speed: above the sloping screen of the nose.
+CAB_VIEW = {
+    "locomotive_diesel": ((0.55, 2.95, 5.75), (6, 0, 0)),
+    "locomotive_electric": ((0.55, 2.95, 5.75), (6, 0, 0)),
+    "locomotive_steam": ((0.9, 3.15, -1.95), (4, 0, 0)),
+    "locomotive_highspeed": ((0.4, 3.3, 4.3), (7, 0, 0)),
+}
 
 
 def sound_controller():
@@ -43,7 +59,8 @@ def wagon(n, model, color, last):
 def locomotive_components(index):
     """Components on the locomotive; extended by the career's own once it lands."""
     cams = [ref("~/%s/%s" % (LOCO, c[0])) for c in CAMERAS]
-    return [
+    own = [comp("TrainTopSpeed", train_MaxSpeed=OWN_TOP_SPEED[index])] if index in OWN_TOP_SPEED else []
+    return own + [
         comp("BoxCollider", center=[0, 1.5, 0], size=[2.8, 3.4, 11.5]),
         comp("AudioSource", playOnAwake=False),
         sound_controller(),
@@ -79,8 +96,12 @@ def train_template(index):
         ]),
     ]
     for name, pos, rot, fov in CAMERAS:
+        near = {}
+        if pos is None:
+            pos, rot = CAB_VIEW[model]
+            near = dict(nearClipPlane=0.1)
         loco_children.append(obj(name, pos=pos, rot=rot, active=False,
-                                 comps=[comp("Camera", fieldOfView=fov, farClipPlane=900)]))
+                                 comps=[comp("Camera", fieldOfView=fov, farClipPlane=900, **near)]))
     loco_children.append(obj("explosionPoint", pos=(0, 2, 4)))
     # The chase camera looks at this point ahead of the locomotive and stands behind it.
     loco_children.append(obj("cameraTarget", pos=(0, 1, 18)))
