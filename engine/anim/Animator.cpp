@@ -25,6 +25,18 @@ void Animator::bind(Binder<Animator>& b) {
 }
 RR_REGISTER(Animator)
 
+void Animator::setBool(const std::string& name, bool value) {
+    auto [it, added] = bools.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    boolTimes_[name] = world().time();
+}
+
+double Animator::boolAge(const std::string& name) const {
+    auto it = boolTimes_.find(name);
+    return it == boolTimes_.end() ? -1.0 : world().time() - it->second;
+}
+
 bool Animator::getBool(const std::string& name) const {
     auto it = bools.find(name);
     return it != bools.end() && it->second;

@@ -20,9 +20,13 @@ public:
     std::string state;                        ///< the state last played
     float speed = 1;
 
-    void setBool(const std::string& name, bool value) { bools[name] = value; }
+    /// Sets a bool; the time of a change is kept for whoever shows it (`boolAge`).
+    void setBool(const std::string& name, bool value);
     /// False for a parameter never set.
     bool getBool(const std::string& name) const;
+    /// Scaled seconds since the bool last changed through `setBool`; a negative number when it
+    /// never did (a value from the scene file counts as settled).
+    double boolAge(const std::string& name) const;
     void setFloat(const std::string& name, float value) { floats[name] = value; }
     float getFloat(const std::string& name) const;
     void setInteger(const std::string& name, int value) { integers[name] = value; }
@@ -45,6 +49,7 @@ public:
 private:
     std::set<std::string> pending_;
     std::map<std::string, double> triggerTimes_;
+    std::map<std::string, double> boolTimes_;
     double stateTime_ = -1;
 };
 

@@ -51,6 +51,16 @@ TEST(Animator, TriggersCountEverySetAndResetOnlyDropsTheHeldOne) {
     anim->setBool("open", false);
     EXPECT_FALSE(anim->getBool("open"));
 
+    // A bool's age counts from its last change; setting the same value again is no change.
+    EXPECT_LT(anim->boolAge("walking"), 0.0);
+    anim->setBool("walking", true);
+    w.runFrames(30);
+    anim->setBool("walking", true);
+    w.runFrames(6);
+    EXPECT_NEAR(anim->boolAge("walking"), 0.6, 1e-9);
+    anim->setBool("walking", false);
+    EXPECT_NEAR(anim->boolAge("walking"), 0.0, 1e-9);
+
     // Scripts read the counts as a map and the played state by name.
     anim->play("BarrierUp");
     const FieldInfo* counts = anim->typeInfo().field("triggerCounts");
