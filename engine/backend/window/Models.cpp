@@ -284,12 +284,45 @@ Model coach(bool doubleDeck) {
         for (float y : rows)
             for (int i = 0; i < 6; ++i) b.window({x, y, -3.6f + 1.44f * float(i)}, {0.04f, 0.75f, 1.1f});
         for (float s : {-1.0f, 1.0f}) {
-            b.box({x, 2.25f, s * (half - 0.55f)}, {0.04f, 1.9f, 0.8f}, scaled(blue, 0.7f), Paint::Tint);
-            b.window({x * 1.001f, 2.7f, s * (half - 0.55f)}, {0.04f, 0.55f, 0.4f});
+            // The door slides outwards and along the side towards the coach's middle, uncovering
+            // a dark doorway.
+            const float z = s * (half - 0.55f);
+            const Vec3 slide{x > 0 ? 0.05f : -0.05f, 0, -s * 0.82f};
+            b.box({x * 0.998f, 2.25f, z}, {0.02f, 1.86f, 0.76f}, {0.08f, 0.08f, 0.09f, 1});
+            b.box({x, 2.25f, z}, {0.04f, 1.9f, 0.8f}, scaled(blue, 0.7f), Paint::Tint).moves = PartMotion::Door;
+            b.m.parts.back().motion = slide;
+            b.window({x * 1.001f, 2.7f, z}, {0.04f, 0.55f, 0.4f}).moves = PartMotion::Door;
+            b.m.parts.back().motion = slide;
         }
         b.box({x, 1.4f, 0}, {0.04f, 0.16f, len - 0.1f}, {0.9f, 0.88f, 0.8f, 1});
     }
     for (float s : {-1.0f, 1.0f}) b.box({0, 2.3f, s * (half + 0.12f)}, {1.3f, 2.1f, 0.25f}, kDark);  // gangways
+    return b.done();
+}
+
+// A passenger 1.75 m tall facing +z: legs and arms swing at the hip and shoulder while walking.
+Model person() {
+    Builder b;
+    const Color trousers{0.18f, 0.2f, 0.28f, 1}, skin{0.93f, 0.78f, 0.63f, 1}, hair{0.25f, 0.17f, 0.1f, 1};
+    const Color shirt{0.25f, 0.45f, 0.8f, 1};
+    for (float x : {-0.11f, 0.11f}) {
+        const PartMotion leg = x < 0 ? PartMotion::LegLeft : PartMotion::LegRight;
+        b.box({x, 0.45f, 0}, {0.16f, 0.86f, 0.2f}, trousers).moves = leg;
+        b.m.parts.back().motion = {x, 0.88f, 0};
+        b.box({x, 0.04f, 0.04f}, {0.15f, 0.08f, 0.28f}, kDark).moves = leg;
+        b.m.parts.back().motion = {x, 0.88f, 0};
+    }
+    b.box({0, 1.16f, 0}, {0.44f, 0.6f, 0.26f}, shirt, Paint::Body);
+    for (float x : {-0.29f, 0.29f}) {
+        const PartMotion arm = x < 0 ? PartMotion::ArmLeft : PartMotion::ArmRight;
+        b.box({x, 1.15f, 0}, {0.12f, 0.56f, 0.14f}, shirt, Paint::Body).moves = arm;
+        b.m.parts.back().motion = {x, 1.42f, 0};
+        b.sph({x, 0.85f, 0}, {0.11f, 0.11f, 0.11f}, skin).moves = arm;
+        b.m.parts.back().motion = {x, 1.42f, 0};
+    }
+    b.box({0, 1.5f, 0}, {0.1f, 0.08f, 0.1f}, skin);
+    b.sph({0, 1.63f, 0}, {0.24f, 0.26f, 0.25f}, skin);
+    b.sph({0, 1.7f, -0.02f}, {0.25f, 0.16f, 0.25f}, hair);
     return b.done();
 }
 
@@ -932,6 +965,7 @@ struct Registry {
         fixed["mine_mouth"] = mineMouth();
         fixed["windmill"] = windmillTower();
         fixed["windmill_rotor"] = windmillRotor();
+        fixed["person"] = person();
         seeded["tree"] = [](uint32_t s) { return s % 3 == 2 ? pineTree(s) : broadleafTree(s); };
         seeded["tree_broadleaf"] = broadleafTree;
         seeded["tree_pine"] = pineTree;

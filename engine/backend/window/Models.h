@@ -17,6 +17,16 @@ enum class Paint : uint8_t {
     Body,  ///< the renderer's colour, or `tint` while the renderer keeps the default white
 };
 
+/// A part that moves with the state of the animator governing its model (docs/models.md).
+enum class PartMotion : uint8_t {
+    None,
+    Door,     ///< slides by `motion` while the doors are open (bool "open_trainDoors")
+    LegLeft,  ///< swings about x at the joint `motion` while walking (bool "isWalking")
+    LegRight, ///< the same, half a stride later
+    ArmLeft,  ///< swings against the leg on its side
+    ArmRight,
+};
+
 struct ModelPart {
     Primitive primitive;
     Vec3 position;
@@ -27,6 +37,8 @@ struct ModelPart {
     float glow = 0;       ///< 1: a lamp, drawn at full brightness by day and night
     float nightGlow = 0;  ///< a lit window: glows more as the scene gets darker
     Material material = Material::None;
+    PartMotion moves = PartMotion::None;
+    Vec3 motion{}; ///< a door's slide when open, a limb's joint
 };
 
 /// A light a model carries (headlamps), in the model's space.

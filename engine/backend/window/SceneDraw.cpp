@@ -93,13 +93,34 @@ float pairState(const Animator& a, const char* on, const char* off) {
     return isOn ? k : 1 - k;
 }
 
+// How far a barrier is down: the triggers "goDown"/"goUp" and the bool "closeBarrier" (set by
+// whoever closes the road), the latest change winning. A bool set in the scene is settled.
+float barrierDown(const Animator& a) {
+    double best = -1;
+    bool down = false;
+    auto consider = [&](double age, bool isDown) {
+        if (age >= 0 && (best < 0 || age < best)) {
+            best = age;
+            down = isDown;
+        }
+    };
+    consider(a.triggerAge("goDown"), true);
+    consider(a.triggerAge("goUp"), false);
+    const bool closed = a.getBool("closeBarrier");
+    consider(a.boolAge("closeBarrier"), closed);
+    if (best < 0) return closed ? 1.0f : 0.0f;
+    float k = ease(best);
+    return down ? k : 1 - k;
+}
+
 std::optional<Pose> poseOf(const Animator& a, const std::string& mesh) {
     if (!a.enabled()) return std::nullopt;
     Pose p;
     bool any = false;
-    if (mesh == "barrier" || a.triggerAge("goDown") >= 0 || a.triggerAge("goUp") >= 0) {
+    if (mesh == "barrier" || a.triggerAge("goDown") >= 0 || a.triggerAge("goUp") >= 0 ||
+        a.bools.count("closeBarrier")) {
         // Barriers stand raised (80°) until lowered.
-        float down = pairState(a, "goDown", "goUp");
+        float down = barrierDown(a);
         p.turn = Quat::euler(0, 0, 80.0f * (1 - down));
         any = true;
     }
@@ -117,6 +138,54 @@ std::optional<Pose> poseOf(const Animator& a, const std::string& mesh) {
         any = true;
     }
     return any ? std::optional<Pose>(p) : std::nullopt;
+}
+
+// Where the moving parts of a model stand (PartMotion): the doors' opening and the stride.
+struct PartState {
+    float doorsOpen = 0; ///< 0 closed … 1 open, eased over half a second
+    float stride = 0;    ///< sine of the walking phase, 0 while standing
+    bool any() const { return doorsOpen > 0 || stride != 0; }
+};
+
+PartState partStateOf(const Animator& a) {
+    PartState st;
+    if (!a.enabled()) return st;
+    if (a.bools.count("open_trainDoors")) {
+        float k = ease(a.boolAge("open_trainDoors"));
+        st.doorsOpen = a.getBool("open_trainDoors") ? k : 1 - k;
+    }
+    if (a.getBool("isWalking")) {
+        // About two steps a second, from the moment the walk began.
+        double age = std::max(0.0, a.boolAge("isWalking"));
+        st.stride = float(std::sin(age * 2.0 * kPi * 1.0));
+    }
+    return st;
+}
+
+// The extra pose of one moving part inside its model.
+gl::Mat4 partMotion(const gl::ModelPart& part, const PartState& st) {
+    using PM = gl::PartMotion;
+    if (part.moves == PM::Door) return gl::Mat4::trs(part.motion * st.doorsOpen, {}, {1, 1, 1});
+    float angle = 0;
+    switch (part.moves) {
+    case PM::LegLeft:
+        angle = 28 * st.stride;
+        break;
+    case PM::LegRight:
+        angle = -28 * st.stride;
+        break;
+    case PM::ArmLeft:
+        angle = -22 * st.stride;
+        break;
+    case PM::ArmRight:
+        angle = 22 * st.stride;
+        break;
+    default:
+        return gl::Mat4::trs({}, {}, {1, 1, 1});
+    }
+    // Turned about x at the joint.
+    return gl::Mat4::trs(part.motion, Quat::euler(angle, 0, 0), {1, 1, 1}) *
+           gl::Mat4::trs(part.motion * -1.0f, {}, {1, 1, 1});
 }
 
 // The animator governing a mesh: on its object or the nearest ancestor.
@@ -203,7 +272,9 @@ void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLig
         const GameObject& go = m->gameObject();
         gl::Mat4 model = gl::Mat4::trs(go.position(), go.rotation(), go.lossyScale());
         const gl::Model* shape = nullptr;
+        PartState moving;
         if (const Animator* a = animatorOf(go)) {
+            moving = partStateOf(*a);
             if (isSwitchLamp(m->mesh)) {
                 // A switch's lamp stays put and shows which way the points lie.
                 bool turned = pairState(*a, "goTurn", "goStraight") > 0.5f;
@@ -226,6 +297,9 @@ void queueMeshes(const Drawables& d, gl::GlRenderer& r, std::vector<gl::PointLig
         for (const gl::ModelPart& part : parts) {
             gl::Instance inst;
             inst.model = model * gl::Mat4::trs(part.position, Quat::euler(part.euler), part.scale);
+            if (part.moves != gl::PartMotion::None && moving.any())
+                inst.model = model * partMotion(part, moving) *
+                             gl::Mat4::trs(part.position, Quat::euler(part.euler), part.scale);
             inst.color = partColor(part, m->color);
             inst.glow = part.glow;
             inst.nightGlow = part.nightGlow;

@@ -188,3 +188,47 @@ TEST_F(Shading, TheSkyIsLighterAtTheHorizon) {
     EXPECT_GT(horizon[0], top[0] + 10);
     EXPECT_GT(top[2], top[0]) << "blue overhead";
 }
+
+TEST_F(Shading, AnimatorBoolsLowerBarriersAndOpenCoachDoors) {
+    // A crossing's arm (as the level crossing holds it: along x of the animator's object) seen
+    // from the front, and a coach's door seen from the side, with the animator bools the career
+    // sets: "closeBarrier" lowers the arm, "open_trainDoors" slides the door off its doorway.
+    auto scene = [](const char* bools) {
+        return std::string(R"({"objects": [
+            {"name": "Front", "position": [2.5, 2, -10], "components": [{"type": "Camera", "orthographic": true,
+             "orthographicSize": 3, "clearFlags": 1, "backgroundColor": [0, 0, 0, 1],
+             "depth": 0}]},
+            {"name": "Sun", "rotation": [40, -60, 0], "components": [{"type": "Light", "lightType": 0}]},
+            {"name": "Barrier", "components": [{"type": "Animator", "bools": )") +
+               bools + R"(}], "children": [{"name": "arm", "position": [2.6, 0, 0], "rotation": [0, 90, 0],
+                 "scale": [3, 3, 1.3], "components": [{"type": "MeshRenderer", "mesh": "barrier"}]}]},
+            {"name": "Coach", "position": [0, 0, 40], "components": [{"type": "Animator", "bools": )" +
+               bools + R"(}], "children": [{"name": "body", "components": [{"type": "MeshRenderer",
+                 "mesh": "wagon_passenger"}]}]},
+            {"name": "Side", "position": [10, 1.8, 44.85], "rotation": [0, -90, 0], "components": [{"type": "Camera",
+             "orthographic": true, "orthographicSize": 0.4, "clearFlags": 1, "backgroundColor": [0, 0, 0, 1],
+             "depth": 1}]}]})";
+    };
+    // The side camera draws over the front one: its picture is the whole frame, so look at the
+    // two in separate renders by moving the coach's camera out of the way.
+    auto frontOnly = [](std::string s) {
+        s.replace(s.find("\"depth\": 1"), 10, "\"depth\": -1");
+        return s;
+    };
+    const float pxPerMetre = kH / 6.0f;
+    const int tipX = kW / 2 + int(1.5f * pxPerMetre), armY = kH / 2 + int(2 * pxPerMetre); // 4 m along, 0 m up
+    const int upX = kW / 2 - int(2.1f * pxPerMetre), upY = kH / 2 - int(2 * pxPerMetre);   // 0.4 m along, 4 m up
+    Frame raised = render(frontOnly(scene("{}"))), lowered = render(frontOnly(scene(R"({"closeBarrier": true})")));
+    ASSERT_EQ(raised.w, kW);
+    ASSERT_EQ(lowered.w, kW);
+    EXPECT_LT(raised.sum(tipX, armY), 30) << "a raised arm leaves the road clear";
+    EXPECT_GT(lowered.sum(tipX, armY), 120) << "the lowered arm lies across the road";
+    EXPECT_GT(raised.sum(upX, upY), 120) << "the raised arm stands up";
+    EXPECT_LT(lowered.sum(upX, upY), 30);
+
+    Frame shut = render(scene("{}")), open = render(scene(R"({"open_trainDoors": true})"));
+    ASSERT_EQ(shut.w, kW);
+    const unsigned char* door = shut.at(kW / 2, kH / 2);
+    const unsigned char* doorway = open.at(kW / 2, kH / 2);
+    EXPECT_GT(door[2], doorway[2] + 40) << "the blue door slides away from a dark doorway";
+}
