@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/anim/Animator.h"
 #include "engine/backend/window/Draw.h"
 #include "engine/backend/window/GlRenderer.h"
 #include "engine/backend/window/WindowInput.h"
@@ -85,9 +87,9 @@ void drawFilled(ImDrawList* dl, const Image& img, ImVec2 a, ImVec2 b, ImTextureI
 // Text scales with its canvas, as the widgets do: the canvas's scale is the object's world scale.
 float textScale(const Text& t) { return std::fabs(t.gameObject().lossyScale().y); }
 
-void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col) {
+void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col, float grow = 1) {
     if (t.text.empty() || !g_font) return;
-    float size = float(t.fontSize) * textScale(t);
+    float size = float(t.fontSize) * textScale(t) * grow;
     float width = b.x - a.x;
     ImVec2 extent = g_font->CalcTextSizeA(size, FLT_MAX, width, t.text.c_str());
     int al = int(t.alignment);
@@ -98,6 +100,30 @@ void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col) {
     if (row == 1) y = a.y + (b.y - a.y - extent.y) / 2;
     if (row == 2) y = b.y - extent.y;
     dl->AddText(g_font, size, ImVec2(x, y), col, t.text.c_str(), nullptr, width > 0 ? width : 0.0f);
+}
+
+// A widget whose object (or an ancestor's) carries an enabled Animator pulses: the prompts and
+// buttons the game draws attention to (the brake prompt, the horn prompt, a running-out
+// countdown) grow and shrink about the animator object's centre, on the unscaled clock so a
+// prompt pulses while the game stands nearly frozen.
+struct Pulse {
+    float scale = 1;
+    ImVec2 centre;
+};
+
+std::optional<Pulse> pulseOf(GameObject& go, float H, double t) {
+    for (GameObject* g = &go; g; g = g->parent()) {
+        auto* a = g->getComponent<Animator>();
+        if (!a) continue;
+        if (!a->enabled()) return std::nullopt;
+        auto r = RectTransform::screenRectOf(*g);
+        if (!r) return std::nullopt;
+        Pulse p;
+        p.scale = 1.0f + 0.12f * float(0.5 - 0.5 * std::cos(t * 2.0 * kPi / 0.8));
+        p.centre = ImVec2(r->x + r->width / 2, H - (r->y + r->height / 2));
+        return p;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -124,6 +150,17 @@ void drawUi(World& world, gl::GlRenderer& renderer, int /*width*/, int height) {
     for (const UIDrawItem& item : es->drawList()) {
         ImVec2 a(item.rect.x, H - (item.rect.y + item.rect.height));
         ImVec2 b(item.rect.x + item.rect.width, H - item.rect.y);
+        float textGrow = 1;
+        if (item.graphic)
+            if (auto p = pulseOf(item.graphic->gameObject(), H, world.unscaledTime())) {
+                auto grow = [&](ImVec2 v) {
+                    return ImVec2(p->centre.x + (v.x - p->centre.x) * p->scale,
+                                  p->centre.y + (v.y - p->centre.y) * p->scale);
+                };
+                a = grow(a);
+                b = grow(b);
+                textGrow = p->scale;
+            }
         if (item.clipped)
             dl->PushClipRect(ImVec2(item.clip.x, H - (item.clip.y + item.clip.height)),
                              ImVec2(item.clip.x + item.clip.width, H - item.clip.y), true);
@@ -140,7 +177,7 @@ void drawUi(World& world, gl::GlRenderer& renderer, int /*width*/, int height) {
                              ImVec2(raw->uvMax.x, 1 - raw->uvMin.y), col);
             else dl->AddRectFilled(a, b, col);
         } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
-            drawText(dl, *text, a, b, col);
+            drawText(dl, *text, a, b, col, textGrow);
         }
         if (item.clipped) dl->PopClipRect();
     }
