@@ -2,7 +2,9 @@
 
 #include "career/Gameplay_Script_Handler.h"
 
-void TrainTopSpeed::bind(engine::Binder<TrainTopSpeed>& b) { b.field("train_MaxSpeed", &TrainTopSpeed::train_MaxSpeed); }
+void TrainTopSpeed::bind(engine::Binder<TrainTopSpeed>& b) {
+    b.field("train_MaxSpeed", &TrainTopSpeed::train_MaxSpeed);
+}
 RR_REGISTER(TrainTopSpeed)
 
 void TrainTopSpeed::awake() {

@@ -38,7 +38,7 @@ CAMERAS = [
 CAB_VIEW = {
     "locomotive_diesel": ((0.55, 2.95, 5.75), (6, 0, 0)),
     "locomotive_electric": ((0.55, 2.95, 5.75), (6, 0, 0)),
-    "locomotive_steam": ((0.9, 3.15, -1.95), (4, 0, 0)),
+    "locomotive_steam": ((1.0, 3.4, -1.95), (5, 0, 0)),
     "locomotive_highspeed": ((0.4, 3.3, 4.3), (7, 0, 0)),
 }
 

@@ -20,15 +20,13 @@ HOUSE_COLOURS = [(0.9, 0.86, 0.76), (0.85, 0.75, 0.6), (0.8, 0.82, 0.85), (0.92,
 
 
 def person(name, pos, shirt, mover_to=None, speed=1.6):
-    """A passenger: body and head, an animator for walking and a path mover (off until boarding)."""
+    """A passenger (the renderer's "person", its shirt in `shirt`; it strides while the animator's
+    "isWalking" is on) and a path mover (off until boarding)."""
     comps = [comp("BoxCollider", center=[0, 0.9, 0], size=[0.6, 1.8, 0.6]), comp("Animator")]
     if mover_to is not None:
         comps.append(comp("WaypointMover", enabled=False, positions=[list(mover_to)], speed=speed,
                           rotateToFace=True))
-    return obj(name, pos=pos, comps=comps, children=[
-        obj("body", pos=(0, 0.75, 0), scale=(0.5, 0.75, 0.5), comps=[mesh("cylinder", shirt)]),
-        obj("head", pos=(0, 1.7, 0), scale=(0.35, 0.35, 0.35), comps=[mesh("sphere", (0.95, 0.8, 0.65))]),
-    ])
+    return obj(name, pos=pos, comps=comps, children=[obj("body", comps=[mesh("person", shirt)])])
 
 
 def platform(name, length, side, with_canopy=True, board=True):
