@@ -2,6 +2,7 @@
 // Resource types: textures, sprites, audio clips, fonts and templates. Resources are shared
 // and immutable once registered; fields hold them as shared pointers.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,21 @@ struct AudioClip : Resource {
     AudioClip() : Resource(ResourceKind::AudioClip) {}
     double duration = 0;                ///< seconds
     int sampleRate = 44100;
-    std::vector<float> samples;         ///< mono samples; empty for a silent generated clip
+    /// Mono samples; empty for a silent generated clip. A clip read from a file has its length
+    /// and rate from the file's header, and its samples only once `loadSamples` ran.
+    std::vector<float> samples;
+    /// Reads the samples of a clip listed from its file's header; cleared once run.
+    std::function<void(AudioClip&)> readSamples;
 };
+
+/// Reads the clip's samples if they are still in its file (on the thread that plays the clip,
+/// before a mixer sees it). A headless run never plays, so it never reads them.
+inline void loadSamples(AudioClip& clip) {
+    if (!clip.readSamples) return;
+    auto read = std::move(clip.readSamples);
+    clip.readSamples = nullptr;
+    read(clip);
+}
 
 struct Font : Resource {
     Font() : Resource(ResourceKind::Font) {}

@@ -1,12 +1,14 @@
 #include "engine/SceneLoaderFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Png.h"
 
 namespace engine::files {
@@ -14,12 +16,16 @@ namespace engine::files {
 namespace {
 
 bool readBytes(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& err) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec); // fails for a folder
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (ec || !in) {
         err = "cannot read " + file.string();
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.resize(std::size_t(size));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
+    out.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0))); // shrunk while read
     return true;
 }
 
@@ -44,61 +50,83 @@ struct Samples {
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-bool decodeWav(const std::vector<uint8_t>& b, Samples& out, std::string& err) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+/// What a WAV file's chunk headers say: its encoding and where its samples are.
+struct WavLayout {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    bool hasData = false;
+    std::size_t dataOffset = 0, dataSize = 0;
+    bool pcm() const { return format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32); }
+    bool flt() const { return format == 3 && (bits == 32 || bits == 64); }
+    std::size_t frameBytes() const { return std::size_t(bits / 8) * channels; }
+    std::size_t frames() const { return frameBytes() ? dataSize / frameBytes() : 0; }
+};
+
+/// Reads `n` bytes at `offset` of the file into `out`; false past its end.
+using ReadAt = std::function<bool(std::size_t offset, uint8_t* out, std::size_t n)>;
+
+/// Walks the chunks of a RIFF/WAVE file of `size` bytes, reading only their headers and the fmt
+/// chunk, and checks that its encoding is one the decoder knows.
+bool readWavLayout(std::size_t size, const ReadAt& read, WavLayout& w, std::string& err) {
+    uint8_t head[12];
+    if (size < 12 || !read(0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
         err = "not a RIFF/WAVE file";
         return false;
     }
-    uint16_t format = 0, channels = 0, bits = 0;
-    uint32_t rate = 0;
-    const uint8_t* data = nullptr;
-    std::size_t dataSize = 0;
     std::size_t pos = 12;
-    while (pos + 8 <= b.size()) {
-        const uint8_t* chunk = b.data() + pos;
-        std::size_t size = le32(chunk + 4);
+    while (pos + 8 <= size) {
+        uint8_t chunk[8];
+        if (!read(pos, chunk, 8)) break;
+        std::size_t chunkSize = le32(chunk + 4);
         std::size_t body = pos + 8;
-        std::size_t avail = std::min(size, b.size() - body);
+        std::size_t avail = std::min(chunkSize, size - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (avail < 16) {
                 err = "the fmt chunk is too short";
                 return false;
             }
-            format = le16(chunk + 8);
-            channels = le16(chunk + 10);
-            rate = le32(chunk + 12);
-            bits = le16(chunk + 22);
-            if (format == 0xFFFE && avail >= 26) format = le16(chunk + 8 + 24);  // extensible: sub-format GUID
+            uint8_t fmt[26] = {};
+            if (!read(body, fmt, std::min<std::size_t>(avail, sizeof fmt))) break;
+            w.format = le16(fmt);
+            w.channels = le16(fmt + 2);
+            w.rate = le32(fmt + 4);
+            w.bits = le16(fmt + 14);
+            if (w.format == 0xFFFE && avail >= 26) w.format = le16(fmt + 24); // extensible: sub-format GUID
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = b.data() + body;
-            dataSize = avail;  // a truncated data chunk keeps what is there
+            w.hasData = true;
+            w.dataOffset = body;
+            w.dataSize = avail; // a truncated data chunk keeps what is there
         }
-        pos = body + size + (size & 1);
+        pos = body + chunkSize + (chunkSize & 1);
     }
-    if (!channels || !rate) {
+    if (!w.channels || !w.rate) {
         err = "no fmt chunk";
         return false;
     }
-    if (!data) {
+    if (!w.hasData) {
         err = "no data chunk";
         return false;
     }
-    bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    bool flt = format == 3 && (bits == 32 || bits == 64);
-    if (!pcm && !flt) {
-        err = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+    if (!w.pcm() && !w.flt()) {
+        err = "unsupported WAV encoding (format " + std::to_string(w.format) + ", " + std::to_string(w.bits) + " bits)";
         return false;
     }
-    const std::size_t bytes = bits / 8, frameBytes = bytes * channels;
-    const std::size_t frames = dataSize / frameBytes;
-    out.sampleRate = int(rate);
+    return true;
+}
+
+/// Mixes the samples of a data chunk down to mono.
+void convertWav(const WavLayout& w, const uint8_t* data, Samples& out) {
+    const std::size_t bytes = w.bits / 8, frameBytes = w.frameBytes();
+    const std::size_t frames = w.frames();
+    const bool flt = w.flt();
+    out.sampleRate = int(w.rate);
     out.mono.resize(frames);
     for (std::size_t f = 0; f < frames; ++f) {
         double sum = 0;
-        for (std::size_t c = 0; c < channels; ++c) {
+        for (std::size_t c = 0; c < w.channels; ++c) {
             const uint8_t* p = data + f * frameBytes + c * bytes;
             double s = 0;
-            if (flt && bits == 32) {
+            if (flt && w.bits == 32) {
                 float x;
                 std::memcpy(&x, p, 4);
                 s = x;
@@ -106,11 +134,11 @@ bool decodeWav(const std::vector<uint8_t>& b, Samples& out, std::string& err) {
                 double x;
                 std::memcpy(&x, p, 8);
                 s = x;
-            } else if (bits == 8) {
+            } else if (w.bits == 8) {
                 s = (double(p[0]) - 128.0) / 128.0;
-            } else if (bits == 16) {
+            } else if (w.bits == 16) {
                 s = double(int16_t(le16(p))) / 32768.0;
-            } else if (bits == 24) {
+            } else if (w.bits == 24) {
                 int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
                 s = double(v) / 8388608.0;
             } else {
@@ -118,7 +146,40 @@ bool decodeWav(const std::vector<uint8_t>& b, Samples& out, std::string& err) {
             }
             sum += s;
         }
-        out.mono[f] = float(sum / channels);
+        out.mono[f] = float(sum / w.channels);
+    }
+}
+
+bool decodeWav(const std::vector<uint8_t>& b, Samples& out, std::string& err) {
+    WavLayout w;
+    const ReadAt read = [&b](std::size_t offset, uint8_t* dst, std::size_t n) {
+        if (offset > b.size() || n > b.size() - offset) return false;
+        std::memcpy(dst, b.data() + offset, n);
+        return true;
+    };
+    if (!readWavLayout(b.size(), read, w, err)) return false;
+    convertWav(w, b.data() + w.dataOffset, out);
+    return true;
+}
+
+/// The layout of a WAV file from its chunk headers, without reading its samples.
+bool readWavFileLayout(const std::filesystem::path& file, WavLayout& w, std::string& err) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!in || ec) {
+        err = "cannot read " + file.string();
+        return false;
+    }
+    const ReadAt read = [&in](std::size_t offset, uint8_t* dst, std::size_t n) {
+        in.clear();
+        in.seekg(std::streamoff(offset));
+        in.read(reinterpret_cast<char*>(dst), std::streamsize(n));
+        return in.gcount() == std::streamsize(n);
+    };
+    if (!readWavLayout(std::size_t(size), read, w, err)) {
+        err = file.string() + ": " + err;
+        return false;
     }
     return true;
 }
@@ -157,24 +218,38 @@ std::shared_ptr<Texture> loadPng(const std::filesystem::path& file, std::string&
 
 std::shared_ptr<AudioClip> loadWav(const std::filesystem::path& file, std::string& err) {
     const std::string key = fileKey(file);
-    auto& c = cache<Samples>();
-    std::shared_ptr<const Samples> s;
-    if (auto it = c.find(key); it != c.end()) s = it->second;
-    if (!s) {
-        std::vector<uint8_t> bytes;
-        if (!readBytes(file, bytes, err)) return nullptr;
-        auto d = std::make_shared<Samples>();
-        if (!decodeWav(bytes, *d, err)) {
-            err = file.string() + ": " + err;
-            return nullptr;
-        }
-        s = d;
-        c[key] = s;
-    }
     auto clip = std::make_shared<AudioClip>();
-    clip->sampleRate = s->sampleRate;
-    clip->samples = s->mono;
-    clip->duration = s->sampleRate ? double(s->mono.size()) / s->sampleRate : 0.0;
+    auto& c = cache<Samples>();
+    if (auto it = c.find(key); it != c.end()) {
+        clip->sampleRate = it->second->sampleRate;
+        clip->duration = clip->sampleRate ? double(it->second->mono.size()) / clip->sampleRate : 0.0;
+    } else {
+        // Only the header is read now; most clips of a run are never played (none headless).
+        WavLayout w;
+        if (!readWavFileLayout(file, w, err)) return nullptr;
+        clip->sampleRate = int(w.rate);
+        clip->duration = double(w.frames()) / w.rate;
+    }
+    clip->readSamples = [file, key](AudioClip& out) {
+        auto& samples = cache<Samples>();
+        std::shared_ptr<const Samples> s;
+        if (auto it = samples.find(key); it != samples.end()) s = it->second;
+        if (!s) {
+            std::vector<uint8_t> bytes;
+            std::string why;
+            auto d = std::make_shared<Samples>();
+            if (!readBytes(file, bytes, why) || !decodeWav(bytes, *d, why)) {
+                // Changed or removed since its header was read: the clip plays as silence.
+                logError(file.string() + ": " + why);
+                return;
+            }
+            s = d;
+            samples[key] = s;
+        }
+        out.sampleRate = s->sampleRate;
+        out.samples = s->mono;
+        out.duration = s->sampleRate ? double(s->mono.size()) / s->sampleRate : 0.0;
+    };
     return clip;
 }
 

@@ -222,11 +222,15 @@ TEST(SceneLoader, FieldsOfEveryKindAndReferences) {
     ASSERT_EQ(tex.height, 3);
     ASSERT_EQ(tex.rgba.size(), 24u);
     EXPECT_THAT(std::vector<uint8_t>(tex.rgba.begin(), tex.rgba.begin() + 8), ElementsAre(255, 0, 0, 255, 0, 0, 255, 255));
+    // A WAV's length and rate come from its header; its samples are read when it is first played.
     ASSERT_TRUE(k->sound);
     EXPECT_EQ(k->sound->sampleRate, 8000);
     EXPECT_DOUBLE_EQ(k->sound->duration, 0.25);
+    EXPECT_TRUE(k->sound->samples.empty());
+    loadSamples(*k->sound);
     ASSERT_EQ(k->sound->samples.size(), 2000u);
     EXPECT_NEAR(k->sound->samples[0], 0.125, 1e-4);
+    EXPECT_DOUBLE_EQ(k->sound->duration, 0.25);
 
     // Transforms: local position, Euler degrees, quaternion, scale, active flag.
     GameObject* train = loco->parent();

@@ -82,6 +82,7 @@ public:
     explicit Forwarder(std::shared_ptr<void> mixer) : mixer_(std::move(mixer)) {}
     WindowSound::Mixer* m() const { return static_cast<WindowSound::Mixer*>(mixer_.get()); }
     void play(const AudioVoice& v) override {
+        if (v.clip) loadSamples(*v.clip); // before the mixer thread can see the clip
         m()->lock();
         auto& voice = m()->voices[v.id];
         voice.clip = v.clip;
