@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kTau = 6.283185307179586;
+constexpr double kPi = kTau / 2;
 
 void writeWav(const fs::path& file, const std::vector<float>& samples) {
     fs::create_directories(file.parent_path());
@@ -104,6 +105,46 @@ void makeSounds(const fs::path& dir) {
             return sum;
         });
     };
+    // Ambience loops (6 s): the tail of one extra second is blended into the head, so the filtered
+    // noise repeats without a seam. Outside: wind in gusts and a few bird calls; in the mine: a deep
+    // rumble, the hum of the lamps and water dripping with an echo.
+    auto ambience = [&](double seconds, double cutoff, const std::function<double(double, double)>& f) {
+        const double extra = 1.0;
+        const double a = 1.0 - std::exp(-kTau * cutoff / kRate);
+        double low = 0;
+        std::vector<float> s = synth(seconds + extra, [&](double t) {
+            low += a * (noise(rng) - low);
+            return f(t, low);
+        });
+        const std::size_t n = std::size_t(seconds * kRate), fade = s.size() - n;
+        for (std::size_t i = 0; i < fade; ++i) {
+            const float k = float(i) / float(fade);
+            s[i] = s[i] * k + s[n + i] * (1 - k);
+        }
+        s.resize(n);
+        return s;
+    };
+    writeWav(dir / "ambience_outside.wav", ambience(6.0, 500, [](double t, double wind) {
+        const double gust = 0.55 + 0.45 * std::sin(kTau * t / 6.0) * std::sin(kTau * t / 3.0 + 1.0);
+        double birds = 0;
+        for (double start : {1.3, 1.5, 4.2, 4.35}) {
+            const double u = t - start;
+            if (u > 0 && u < 0.12)
+                birds += 0.12 * std::sin(kTau * (2900 + 2500 * u) * u) * std::sin(kPi * u / 0.12);
+        }
+        return 1.8 * wind * gust + birds;
+    }));
+    writeWav(dir / "ambience_tunnel.wav", ambience(6.0, 120, [](double t, double rumble) {
+        double drips = 0;
+        for (double start : {0.7, 3.1, 4.9}) {
+            for (int echo = 0; echo < 3; ++echo) {
+                const double u = t - start - 0.23 * echo;
+                if (u > 0 && u < 0.25)
+                    drips += 0.16 * std::pow(0.45, echo) * std::sin(kTau * (1300 - 900 * u) * u) * std::exp(-u * 28);
+            }
+        }
+        return 3.0 * rumble + 0.05 * std::sin(kTau * 100 * t) + drips;
+    }));
     writeWav(dir / "level_complete.wav", jingle({523.3, 659.3, 784.0, 1046.5}, 0.14));
     writeWav(dir / "level_fail.wav", jingle({392.0, 329.6, 293.7, 261.6}, 0.22));
 }

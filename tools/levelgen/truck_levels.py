@@ -390,8 +390,8 @@ def truck_level(L, controller=CONTROLLER, sun=SUN):
     kids = [obj("Road start", pos=(0, 0, 0)),
             ground(lay, rivers, ponds), road(lay, rivers), delivery(L, lay), mine(L, lay, sun), water(lay, L, rivers, ponds),
             hurdles(lay, L, p["hurdles"], rivers), scenery(L, lay),
-            obj("GPSound", comps=[comp("AudioSource", loop=True, playOnAwake=True)]),
-            obj("GPSoundTunnel", comps=[comp("AudioSource", loop=True, playOnAwake=False)]),
+            ambience("GPSound", "Sounds/ambience_outside", True),
+            ambience("GPSoundTunnel", "Sounds/ambience_tunnel", False),
             level_hud(L, controller)]
     s = sky(L, p["sky"])
     if s:
@@ -404,6 +404,12 @@ def truck_level(L, controller=CONTROLLER, sun=SUN):
     level = obj(level_name(L), pos=pos, active=False, children=kids)
     start = obj("TruckStart_%d" % L, pos=pos)
     return level, start
+
+
+def ambience(name, clip, on_awake):
+    """A looping ambient sound; tagged so the level controller silences it at a pause and an outcome."""
+    return obj(name, tag="Train_Amb", comps=[comp("AudioSource", clip=res(clip), loop=True, volume=0.45,
+                                                  playOnAwake=on_awake)])
 
 
 def pedal(name, text, pos, size, method, color):
@@ -479,6 +485,9 @@ def train_dressing(L, at):
             obj("SunDisc", pos=(side * -500, 120, length / 2 + 400), scale=(30, 30, 30), comps=[
                 mesh("lamp", (1, 0.75, 0.45)),
                 comp("DayNightController1", dayCycleLength=480, rotation=ref(base + "/Sky/Pivot"), **TRAIN_SKY[L])])]))
+    if L not in LEVELS:
+        # The mine levels' outdoor ambience plays in their train levels too; the others get their own.
+        kids.append(ambience("GPSound", "Sounds/ambience_outside", True))
     return obj("TrainSide", pos=tuple(-v for v in at), children=kids)
 
 
