@@ -56,7 +56,8 @@ def truck(index):
     sensor = {"name": "StuckSensor",
               "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 4.6], "size": [2.6, 1.4, 1.0]},
                              {"type": "TruckStuck"}]}
-    dot = part("Playerdot", "sphere", [0, 4.6, 0], [0.6, 0.6, 0.6], [0.9, 0.1, 0.1, 1])
+    # The player's marker: a red disc painted on the cab roof, behind the beacon.
+    dot = part("Playerdot", "cylinder", [0, 3.34, 2.0], [1.1, 0.03, 1.1], [0.9, 0.1, 0.1, 1])
     return {
         "name": "Truck%d" % index, "tag": "Player",
         "components": [
