@@ -66,6 +66,7 @@ def truck(index):
              "acceleration": accel, "turnRate": 65, "bumperDistance": 4.2},
             {"type": "Animator"},
             {"type": "TruckTipper", "tailDistance": 5.2, "dropHeight": 2.2},
+            {"type": "TruckSetOff"},
             {"type": "AudioSource", "clip": {"resource": "Sounds/engine_running"}, "loop": True, "volume": 0.3,
              "playOnAwake": True},
         ],
