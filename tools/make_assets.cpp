@@ -124,27 +124,27 @@ void makeSounds(const fs::path& dir) {
         s.resize(n);
         return s;
     };
-    writeWav(dir / "ambience_outside.wav", ambience(6.0, 500, [](double t, double wind) {
+    auto outside = [](double t, double wind) {
         const double gust = 0.55 + 0.45 * std::sin(kTau * t / 6.0) * std::sin(kTau * t / 3.0 + 1.0);
         double birds = 0;
         for (double start : {1.3, 1.5, 4.2, 4.35}) {
             const double u = t - start;
-            if (u > 0 && u < 0.12)
-                birds += 0.12 * std::sin(kTau * (2900 + 2500 * u) * u) * std::sin(kPi * u / 0.12);
+            if (u > 0 && u < 0.12) birds += 0.12 * std::sin(kTau * (2900 + 2500 * u) * u) * std::sin(kPi * u / 0.12);
         }
         return 1.8 * wind * gust + birds;
-    }));
-    writeWav(dir / "ambience_tunnel.wav", ambience(6.0, 120, [](double t, double rumble) {
+    };
+    auto tunnel = [](double t, double rumble) {
         double drips = 0;
-        for (double start : {0.7, 3.1, 4.9}) {
+        for (double start : {0.7, 3.1, 4.9})
             for (int echo = 0; echo < 3; ++echo) {
                 const double u = t - start - 0.23 * echo;
                 if (u > 0 && u < 0.25)
                     drips += 0.16 * std::pow(0.45, echo) * std::sin(kTau * (1300 - 900 * u) * u) * std::exp(-u * 28);
             }
-        }
         return 3.0 * rumble + 0.05 * std::sin(kTau * 100 * t) + drips;
-    }));
+    };
+    writeWav(dir / "ambience_outside.wav", ambience(6.0, 500, outside));
+    writeWav(dir / "ambience_tunnel.wav", ambience(6.0, 120, tunnel));
     writeWav(dir / "level_complete.wav", jingle({523.3, 659.3, 784.0, 1046.5}, 0.14));
     writeWav(dir / "level_fail.wav", jingle({392.0, 329.6, 293.7, 261.6}, 0.22));
 }
