@@ -30,6 +30,20 @@ struct LowPass {
     float operator()(float x) { return y += a * (x - y); }
 };
 
+/// sin(x)/1 + sin(2x)/2 + ... + sin(nx)/n, the harmonics by the recurrence
+/// sin(hx) = 2 cos(x) sin((h-1)x) - sin((h-2)x): two calls to the library instead of n.
+double harmonics(double x, int n) {
+    const double s1 = std::sin(x), twoCos = 2 * std::cos(x);
+    double prev = 0, cur = s1, sum = s1;
+    for (int h = 2; h <= n; ++h) {
+        const double next = twoCos * cur - prev;
+        prev = cur;
+        cur = next;
+        sum += cur / h;
+    }
+    return sum;
+}
+
 /// Attack-hold-release envelope over a clip of `len` seconds.
 float envelope(double t, double len, double attack, double release) {
     if (t < attack) return float(t / attack);
@@ -58,9 +72,9 @@ engine::AudioClipRef render(const char* name, double seconds, const std::functio
 engine::AudioClipRef running() {
     return render(RailAssets::kRunning, 2.0, [](double t) {
         const double f0 = 45.0;
-        double s = 0;
-        for (int h = 1; h <= 6; ++h) s += std::sin(kTwoPi * f0 * h * t + h * 0.7) / h;
-        const double chug = 0.65 + 0.35 * std::pow(0.5 + 0.5 * std::sin(kTwoPi * 6.0 * t), 3.0);
+        const double s = harmonics(kTwoPi * f0 * t + 0.7, 6);
+        const double beat = 0.5 + 0.5 * std::sin(kTwoPi * 6.0 * t);
+        const double chug = 0.65 + 0.35 * beat * beat * beat;
         return float(s * chug);
     });
 }
@@ -69,8 +83,7 @@ engine::AudioClipRef running() {
 engine::AudioClipRef horn() {
     return render(RailAssets::kHorn, 1.6, [](double t) {
         double s = 0;
-        for (double f : {311.1, 370.0})
-            for (int h = 1; h <= 8; ++h) s += std::sin(kTwoPi * f * h * t) / h;
+        for (double f : {311.1, 370.0}) s += harmonics(kTwoPi * f * t, 8);
         return float(s * envelope(t, 1.6, 0.06, 0.25));
     });
 }
@@ -106,16 +119,24 @@ engine::AudioClipRef doors() {
 engine::AudioClipRef going() {
     return render(RailAssets::kGoing, 1.5, [](double t) {
         const double phase = 40.0 * t + 10.0 * t * t; // 40 Hz rising to 70 Hz
-        double s = 0;
-        for (int h = 1; h <= 5; ++h) s += std::sin(kTwoPi * phase * h) / h;
+        const double s = harmonics(kTwoPi * phase, 5);
         return float(s * (0.4 + 0.6 * t / 1.5) * envelope(t, 1.5, 0.1, 0.2));
     });
 }
 
 } // namespace
 
+engine::AudioClipRef RailAssets::clip(std::size_t i) {
+    // Each clip on its own first use: a scene that plays only the hum synthesises only the hum.
+    static engine::AudioClipRef (*const make[])() = {running, horn, stopping, doors, going};
+    static engine::AudioClipRef made[std::size(make)];
+    if (i >= std::size(make)) return nullptr;
+    if (!made[i]) made[i] = make[i]();
+    return made[i];
+}
+
 const std::vector<engine::AudioClipRef>& RailAssets::clips() {
-    static const std::vector<engine::AudioClipRef> all{running(), horn(), stopping(), doors(), going()};
+    static const std::vector<engine::AudioClipRef> all{clip(0), clip(1), clip(2), clip(3), clip(4)};
     return all;
 }
 
@@ -132,7 +153,7 @@ RailAssets::RailAssets() {
     // The clips are synthesised when one of them is first looked up, not at every start.
     const char* names[] = {kRunning, kHorn, kStopping, kDoors, kGoing};
     for (std::size_t i = 0; i < std::size(names); ++i)
-        w->resources().addLazy(names[i], engine::ResourceKind::AudioClip, [i] { return clips()[i]; });
+        w->resources().addLazy(names[i], engine::ResourceKind::AudioClip, [i] { return clip(i); });
     for (const auto& sprite : sprites()) w->resources().add(sprite);
 }
 

@@ -26,6 +26,8 @@ public:
 
     /// The synthesised clips, made on first use and shared by every world.
     static const std::vector<engine::AudioClipRef>& clips();
+    /// One of them (in the order of `clips()`), made on its first use.
+    static engine::AudioClipRef clip(std::size_t i);
     /// The switch button's pictures: green for the straight branch, amber for the diverging one.
     static const std::vector<engine::SpriteRef>& sprites();
 };
