@@ -119,9 +119,10 @@ class Level:
         length = 80
         persons = []
         if not self.freight:
+            # On the open middle of the platform (no canopy over them), seen from the chase camera.
             for k in range(5):
-                ps, _ = self.at(s0 + 14 + k * 11, side=4.5, up=0.9)
-                target, _ = self.at(s0 + 14 + k * 11 + 1.5, side=1.7, up=0.9)
+                ps, _ = self.at(s0 + 22 + k * 8, side=4.5, up=0.9)
+                target, _ = self.at(s0 + 22 + k * 8 + 1.5, side=1.7, up=0.9)
                 persons.append(W.person("passenger_%d" % k, (ps[0] - pos[0], ps[1], ps[2] - pos[2]),
                                         W.CAR_COLOURS[k % 5], mover_to=target))
         # person positions are relative to the station object, which is not turned (heading 0)
@@ -134,7 +135,8 @@ class Level:
                 W.building("office", (13, 0, length / 2), (0, 0, 0), 8, 12, 6, wall=(0.75, 0.7, 0.6)),
             ]))
         else:
-            parts.append(obj("platform", rot=(0, h, 0), children=[W.platform("platform", length, 1)]))
+            parts.append(obj("platform", rot=(0, h, 0),
+                             children=[W.platform("platform", length, 1, open_pieces=(1, 2))]))
             parts.append(W.building("stationHouse", self.rel(self.at(s0 + 40, side=12)[0], pos), (0, h, 0),
                                     8, 16, 7))
             # The doors' side: passengers entering this volume have boarded.
@@ -313,7 +315,7 @@ class Level:
         index = self.L - 2
         pos, h = self.at(s0)
         plat = obj(self.uid("Platform_" + name.replace(" ", "")), pos=pos, rot=(0, h, 0),
-                   children=[W.platform("platform", 95, 1)])
+                   children=[W.platform("platform", 95, 1, open_pieces=(1, 2))])
         self.add(plat)
         self.add(W.building(self.uid("stationHouse"), self.at(s0 + 50, side=12)[0], (0, h, 0), 6, 12, 6.3))
         stopper = self.uid("StopBoard")
@@ -323,8 +325,8 @@ class Level:
         group = self.uid("PickUpPassengers")
         persons = []
         for k in range(4):
-            ps, _ = self.at(s0 + 30 + k * 14, side=4.5, up=0.9)
-            target, _ = self.at(s0 + 30 + k * 14 + 1, side=1.7, up=0.9)
+            ps, _ = self.at(s0 + 25 + k * 10, side=4.5, up=0.9)
+            target, _ = self.at(s0 + 25 + k * 10 + 1, side=1.7, up=0.9)
             persons.append(W.person("passenger_%d" % k, ps, W.CAR_COLOURS[(k + self.L) % 5], mover_to=target))
         self.add(obj(group, children=persons))
         bpos, _ = self.at(s0 + 50, side=1.7)

@@ -103,8 +103,9 @@ def train_template(index):
         loco_children.append(obj(name, pos=pos, rot=rot, active=False,
                                  comps=[comp("Camera", fieldOfView=fov, farClipPlane=900, **near)]))
     loco_children.append(obj("explosionPoint", pos=(0, 2, 4)))
-    # The chase camera looks at this point ahead of the locomotive and stands behind it.
-    loco_children.append(obj("cameraTarget", pos=(0, 1, 18)))
+    # The chase camera looks at this point just ahead of the locomotive and stands behind it, so
+    # the locomotive and its first coach show in the middle of the picture.
+    loco_children.append(obj("cameraTarget", pos=(0, 1, 6)))
     loco_children.append(headlights())
     root_children = [
         obj("MainCamera", tag="MainCamera", pos=(0, 9, -24), rot=(14, 0, 0), comps=[

@@ -29,14 +29,18 @@ def person(name, pos, shirt, mover_to=None, speed=1.6):
     return obj(name, pos=pos, comps=comps, children=[obj("body", comps=[mesh("person", shirt)])])
 
 
-def platform(name, length, side, with_canopy=True, board=True):
+def platform(name, length, side, with_canopy=True, board=True, open_pieces=()):
     """A platform beside the track (block-local: along z from 0 to length, `side` 1 right / -1
-    left): 20 m platform pieces, their track edge 2 m from the track's centre."""
+    left): 20 m platform pieces, their track edge 2 m from the track's centre. Pieces listed in
+    `open_pieces` are plain paving without a canopy, where waiting passengers stay in view."""
     n = max(1, int(round(length / 20.0)))
-    parts = [obj("piece_%d" % k, pos=(side * 4.0, 0, 10 + 20 * k), rot=(0, 0 if side > 0 else 180, 0),
-                 comps=[mesh("platform" if with_canopy else "paving", None if with_canopy else CONCRETE)],
-                 scale=None if with_canopy else (4, 0.94, 20)) for k in range(n)]
-    return obj(name, children=parts)
+
+    def piece(k):
+        canopy = with_canopy and k not in open_pieces
+        return obj("piece_%d" % k, pos=(side * 4.0, 0, 10 + 20 * k), rot=(0, 0 if side > 0 else 180, 0),
+                   comps=[mesh("platform" if canopy else "paving", None if canopy else CONCRETE)],
+                   scale=None if canopy else (4, 0.94, 20))
+    return obj(name, children=[piece(k) for k in range(n)])
 
 
 def building(name, pos, rot, w, d, h, wall=WALL, roof=ROOF):
