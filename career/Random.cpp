@@ -1,13 +1,10 @@
 #include "career/Random.h"
 
-#include <random>
+#include "engine/Random.h"
 
 namespace career {
 
-int randomRange(int min, int maxExclusive) {
-    static std::mt19937 gen(20260101u);
-    if (maxExclusive <= min + 1) return min;
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(gen);
-}
+// The engine's one seeded generator, so `--seed` and recordings cover the career's draws.
+int randomRange(int min, int maxExclusive) { return engine::randomRange(min, maxExclusive); }
 
 } // namespace career
