@@ -177,6 +177,11 @@ template <class T> const T* at(const std::vector<T>& v, int i) {
 
 bool G::trainMode() const { return MyStorePlugin::SelectedMod == MyStorePlugin::TrainMod; }
 bool G::truckMode() const { return MyStorePlugin::SelectedMod == MyStorePlugin::TruckMod; }
+bool G::dialogShown() const {
+    for (const ObjRef* d : {&objective_dailoug, &pause_dailoug, &level_fail, &level_complete})
+        if (*d && (*d)->activeInHierarchy()) return true;
+    return false;
+}
 
 SplineWalker* G::playerWalker() const { return player ? player->getComponent<SplineWalker>() : nullptr; }
 TimeScript* G::timer() const { return getComponent<TimeScript>(); }

@@ -149,6 +149,9 @@ public:
     Ostrel::Ferrawick::SplineWalker* playerWalker() const;
     TimeScript* timer() const;
     bool trainMode() const;
+    /// The objective, pause or an outcome dialog is shown (the driving keys and pad give way to
+    /// the dialog's buttons then).
+    bool dialogShown() const;
     bool truckMode() const;
     /// Hides or shows the driving buttons of the selected mode.
     void hideModeButtons();

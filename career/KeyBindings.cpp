@@ -1,5 +1,17 @@
 // The train's keys and pad controls in the gameplay scene, as the HUD's key handling reads them.
+#include "career/Gameplay_Script_Handler.h"
+#include "core/MyStorePlugin.h"
 #include "engine/Bindings.h"
+
+namespace {
+// A train level (not a truck round).
+bool trainLevel(engine::World&) { return MyStorePlugin::SelectedMod != MyStorePlugin::TruckMod; }
+// Not under a dialog, whose buttons the arrows, Enter and the pad reach then.
+bool driving(engine::World&) {
+    const Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
+    return !g || !g->dialogShown();
+}
+} // namespace
 
 RR_KEY_BINDINGS({"Train",
                  "Level1",
@@ -13,4 +25,6 @@ RR_KEY_BINDINGS({"Train",
                      {"camera", {"c"}, "next camera", {"x"}},
                      {"doors", {"o"}, "the door button shown", {"a"}},
                      {"pause", {"escape"}, "pause (back)", {"start"}},
-                 }});
+                 },
+                 trainLevel,
+                 driving});

@@ -1,5 +1,16 @@
 // The truck's keys and pad controls in the gameplay scene, as its car controller reads them.
+#include "career/Gameplay_Script_Handler.h"
+#include "core/MyStorePlugin.h"
 #include "engine/Bindings.h"
+
+namespace {
+bool truckRound(engine::World&) { return MyStorePlugin::SelectedMod == MyStorePlugin::TruckMod; }
+// Not under a dialog, whose buttons the arrows, Enter and the pad reach then.
+bool driving(engine::World&) {
+    const Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
+    return !g || !g->dialogShown();
+}
+} // namespace
 
 RR_KEY_BINDINGS({"Truck",
                  "Level1",
@@ -9,4 +20,6 @@ RR_KEY_BINDINGS({"Truck",
                      {"truckLeft", {"left", "a"}, "steer left", {"leftx-", "dpleft"}},
                      {"truckRight", {"right", "d"}, "steer right", {"leftx+", "dpright"}},
                      {"truckBrake", {"space"}, "brake", {"b"}},
-                 }});
+                 },
+                 truckRound,
+                 driving});

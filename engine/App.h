@@ -13,6 +13,7 @@
 // The window backend is a module of its own (railrun-window.so, see engine/Modules.h) that
 // `makeWindowApp` loads on first use, so a headless run never loads SDL, GL, the audio device or
 // the movie libraries, and the engine and `app/main.cpp` link without any of them.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ struct AppOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotDir;
     double seconds = 10; ///< headless run without a script: how long to run
+    /// The random generator's seed; without one the window's play picks a fresh seed and every
+    /// other run starts from kDefaultSeed (engine/Random.h).
+    std::optional<uint32_t> seed;
+    /// Window play: record the session into this script file (engine/Replay.h).
+    std::optional<std::string> record;
 };
 
 class App {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/World.h"
+
 namespace engine {
 
 namespace {
@@ -30,8 +32,21 @@ std::vector<const BindingTable*> bindingsFor(const std::string& scene) {
     return out;
 }
 
-std::string boundKey(const std::string& scene, const ControlsConfig& controls, const std::string& physical) {
-    for (const BindingTable* t : bindingsFor(scene))
+namespace {
+std::vector<const BindingTable*> applying(World& world, bool inForce) {
+    std::vector<const BindingTable*> out;
+    for (const BindingTable* t : bindingsFor(world.activeSceneName()))
+        if ((!t->applies || t->applies(world)) && (!inForce || !t->inForce || t->inForce(world))) out.push_back(t);
+    return out;
+}
+} // namespace
+
+std::vector<const BindingTable*> bindingsInForce(World& world) { return applying(world, true); }
+
+namespace {
+std::string boundKeyIn(const std::vector<const BindingTable*>& in, const ControlsConfig& controls,
+                       const std::string& physical) {
+    for (const BindingTable* t : in)
         for (const Binding& b : t->bindings) {
             auto it = controls.keys.find(b.action);
             if (it == controls.keys.end() || b.keys.empty()) continue;
@@ -40,17 +55,18 @@ std::string boundKey(const std::string& scene, const ControlsConfig& controls, c
     return physical;
 }
 
-std::string padKey(const std::string& scene, const std::string& padControl) {
-    for (const BindingTable* t : bindingsFor(scene))
+std::string padKeyIn(const std::vector<const BindingTable*>& in, const std::string& padControl) {
+    for (const BindingTable* t : in)
         for (const Binding& b : t->bindings)
             if (!b.keys.empty() && std::find(b.pad.begin(), b.pad.end(), padControl) != b.pad.end())
                 return b.keys.front();
     return {};
 }
 
-std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& scene, const ControlsConfig& controls) {
+std::vector<std::pair<std::string, std::string>> keyHelpRowsIn(const std::vector<const BindingTable*>& in,
+                                                               const ControlsConfig& controls) {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const BindingTable* t : bindingsFor(scene))
+    for (const BindingTable* t : in)
         for (const Binding& b : t->bindings) {
             std::vector<std::string> keys = b.keys;
             if (auto it = controls.keys.find(b.action); it != controls.keys.end())
@@ -61,6 +77,24 @@ std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& 
             rows.emplace_back(label, t->title + ": " + b.what);
         }
     return rows;
+}
+} // namespace
+
+std::string boundKey(const std::string& scene, const ControlsConfig& controls, const std::string& physical) {
+    return boundKeyIn(bindingsFor(scene), controls, physical);
+}
+std::string boundKey(World& world, const ControlsConfig& controls, const std::string& physical) {
+    return boundKeyIn(bindingsInForce(world), controls, physical);
+}
+std::string padKey(const std::string& scene, const std::string& padControl) {
+    return padKeyIn(bindingsFor(scene), padControl);
+}
+std::string padKey(World& world, const std::string& padControl) { return padKeyIn(bindingsInForce(world), padControl); }
+std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& scene, const ControlsConfig& controls) {
+    return keyHelpRowsIn(bindingsFor(scene), controls);
+}
+std::vector<std::pair<std::string, std::string>> keyHelpRows(World& world, const ControlsConfig& controls) {
+    return keyHelpRowsIn(applying(world, false), controls);
 }
 
 } // namespace engine

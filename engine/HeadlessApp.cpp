@@ -9,6 +9,8 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Modules.h"
+#include "engine/Random.h"
+#include "engine/Replay.h"
 #include "engine/SceneLoader.h"
 #include "engine/Store.h"
 #include "engine/World.h"
@@ -130,6 +132,24 @@ int runApp(App& app, const AppOptions& opts) {
     }
     std::optional<SceneEntry> start;
     if (!findStartScene(world, opts, start)) return 2;
+
+    // One generator for every draw: a person's play differs from run to run, scripts and
+    // headless runs repeat, and a recording stores the seed it ran with.
+    const bool windowPlay = !opts.script && !opts.demo && app.rendersFrames();
+    seedRandom(opts.seed ? *opts.seed : windowPlay ? freshSeed() : kDefaultSeed);
+    if (opts.record) {
+        SessionRecorder recorder;
+        if (!recorder.open(*opts.record, err)) {
+            std::cerr << "railrun: --record: " << err << "\n";
+            return 2;
+        }
+        recorder.start(world, start ? start->name : "");
+        loadStartScene(world, start);
+        const int code = app.play(world, opts);
+        recorder.finish();
+        log("Recorded " + std::to_string(recorder.frames()) + " frames into " + *opts.record + ".");
+        return code;
+    }
 
     std::optional<std::filesystem::path> script;
     if (opts.script)

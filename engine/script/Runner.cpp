@@ -144,12 +144,13 @@ bool tokenize(std::string_view sv, std::vector<Token>& out, std::string& err) {
 
 const std::vector<std::string>& languageCommands() {
     static const std::vector<std::string> names = {
-        "scene",        "scene-file", "frames",      "run",        "time",         "timescale", "get",
-        "set",          "call",       "call-static", "get-static", "set-static",   "send",      "broadcast",
-        "activate",     "destroy",    "instantiate", "press",      "slider",       "pointer",   "drag",
-        "key",          "prefs",      "find-tag",    "find",       "exists",       "children",  "log",
-        "services",     "ads",        "clock",       "screen",     "render",       "audio",     "file",
-        "texture-size", "screenshot", "expect",      "expect-log", "expect-no-log"};
+        "scene",        "scene-file", "frames",      "run",        "time",          "timescale", "get",
+        "set",          "call",       "call-static", "get-static", "set-static",    "send",      "broadcast",
+        "activate",     "destroy",    "instantiate", "press",      "slider",        "pointer",   "drag",
+        "key",          "prefs",      "find-tag",    "find",       "exists",        "children",  "log",
+        "services",     "ads",        "clock",       "screen",     "render",        "audio",     "file",
+        "texture-size", "screenshot", "expect",      "expect-log", "expect-no-log", "seed",      "sandbox",
+        "start-scene",  "mouse",      "text",        "navigate"};
     return names;
 }
 
@@ -212,16 +213,17 @@ Result Runner::dispatch(Context& ctx, const std::string& command) {
 }
 
 bool Runner::isSetupCommand(const std::string& command) {
-    static const std::set<std::string> setup = {"prefs",     "clock",      "screen",       "file",       "services",
-                                                "timescale", "time",       "get-static",   "set-static", "call-static",
-                                                "log",       "expect-log", "expect-no-log"};
+    static const std::set<std::string> setup = {"prefs",     "clock",      "screen",        "file",       "services",
+                                                "timescale", "time",       "get-static",    "set-static", "call-static",
+                                                "log",       "expect-log", "expect-no-log", "seed",       "sandbox"};
     return setup.count(command) > 0;
 }
 
 void Runner::prepare(const std::string& command) {
     if (prepared_ || isSetupCommand(command)) return;
     prepared_ = true;
-    if (command == "scene" || command == "scene-file") return; // it replaces the start scene
+    if (command == "scene" || command == "scene-file" || command == "start-scene")
+        return; // it replaces the start scene
     if (opts_.prepareWorld) opts_.prepareWorld();
 }
 

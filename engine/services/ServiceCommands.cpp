@@ -91,6 +91,12 @@ Result screenCommand(Context& ctx) {
     Screen* screen = ctx.world.service<Screen>();
     if (!screen) return Result::error("screen: the screen service is not running");
     if (ctx.args.empty()) return Result::value(json::array({screen->width(), screen->height()}));
+    if (ctx.args[0].text == "fullscreen") {
+        if (ctx.args.size() != 2 || (ctx.args[1].text != "on" && ctx.args[1].text != "off"))
+            return Result::error(usage("screen fullscreen on|off"));
+        screen->setFullScreen(ctx.args[1].text == "on");
+        return Result::ok();
+    }
     long long w = 0, h = 0;
     if (ctx.args.size() != 2 || !integerArg(ctx, 0, w) || !integerArg(ctx, 1, h))
         return Result::error(usage("screen WIDTH HEIGHT (whole pixels)"));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/services/Screen.h"
@@ -47,22 +50,55 @@ bool Input::known(std::string_view name, std::string& canonical) const {
     return false;
 }
 
+namespace {
+// A screen coordinate as the shortest text that reads back as the same float.
+std::string coord(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+} // namespace
+
 void Input::pushKeyDown(std::string_view name) {
     std::string k;
-    if (known(name, k)) pending_.push_back({Kind::KeyDown, k, {}});
+    if (!known(name, k)) return;
+    pending_.push_back({Kind::KeyDown, k, {}});
+    record("key down " + k);
 }
 
 void Input::pushKeyUp(std::string_view name) {
     std::string k;
-    if (known(name, k)) pending_.push_back({Kind::KeyUp, k, {}});
+    if (!known(name, k)) return;
+    pending_.push_back({Kind::KeyUp, k, {}});
+    record("key up " + k);
 }
 
-void Input::pushPointerMove(Vec2 p) { pending_.push_back({Kind::Move, {}, p}); }
-void Input::pushPointerDown(Vec2 p) { pending_.push_back({Kind::Down, {}, p}); }
-void Input::pushPointerUp(Vec2 p) { pending_.push_back({Kind::Up, {}, p}); }
-void Input::pushText(std::string_view utf8) { pending_.push_back({Kind::Text, std::string(utf8), {}}); }
-void Input::pushScroll(Vec2 d) { pending_.push_back({Kind::Scroll, {}, d}); }
-void Input::releaseAll() { pending_.push_back({Kind::ReleaseAll, {}, {}}); }
+void Input::pushPointerMove(Vec2 p) {
+    pending_.push_back({Kind::Move, {}, p});
+    record("mouse move " + coord(p.x) + " " + coord(p.y));
+}
+void Input::pushPointerDown(Vec2 p) {
+    pending_.push_back({Kind::Down, {}, p});
+    record("mouse down " + coord(p.x) + " " + coord(p.y));
+}
+void Input::pushPointerUp(Vec2 p) {
+    pending_.push_back({Kind::Up, {}, p});
+    record("mouse up " + coord(p.x) + " " + coord(p.y));
+}
+void Input::pushText(std::string_view utf8) {
+    pending_.push_back({Kind::Text, std::string(utf8), {}});
+    if (recorder)
+        record("text " +
+               nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+void Input::pushScroll(Vec2 d) {
+    pending_.push_back({Kind::Scroll, {}, d});
+    record("mouse scroll " + coord(d.x) + " " + coord(d.y));
+}
+void Input::releaseAll() {
+    pending_.push_back({Kind::ReleaseAll, {}, {}});
+    record("key release-all");
+}
 
 bool Input::getKey(std::string_view name) const {
     std::string k;
@@ -87,13 +123,16 @@ int Input::screenHeight() const {
 }
 void Input::setScreenSize(int w, int h) {
     if (Screen* s = world ? world->service<Screen>() : nullptr) {
-        if (!s->setSize(w, h))
+        if (s->setSize(w, h))
+            record("screen " + std::to_string(w) + " " + std::to_string(h));
+        else
             logError("Input: a screen of " + std::to_string(w) + "x" + std::to_string(h) +
                      " is not a size; the screen stays as it was");
     }
 }
 
 void Input::onFrameBegin() {
+    if (recorder) recorder->frameBegins();
     down_.clear();
     up_.clear();
     text_.clear();

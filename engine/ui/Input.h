@@ -19,6 +19,17 @@
 
 namespace engine {
 
+/// Receives every input event a backend hands the engine, as the script command that repeats it
+/// ("key down up", "mouse down 10 20"), between the frames it arrives in: a session recorder.
+class InputRecorder {
+public:
+    virtual ~InputRecorder() = default;
+    /// One event, before the frame that latches it.
+    virtual void inputEvent(const std::string& command) = 0;
+    /// A frame starts (every frame of the world, whether or not anything was pressed).
+    virtual void frameBegins() = 0;
+};
+
 class Input : public Service {
 public:
     // ---- backends
@@ -66,6 +77,14 @@ public:
     static std::string keyName(std::string_view name);
 
     void onFrameBegin() override;
+
+    /// Set while a session is recorded; not owned.
+    InputRecorder* recorder = nullptr;
+    /// Hands `command` to the recorder, when one listens (events that bypass the latch, such as
+    /// moving the button selection, report themselves this way).
+    void record(const std::string& command) const {
+        if (recorder) recorder->inputEvent(command);
+    }
 
 private:
     enum class Kind { KeyDown, KeyUp, Move, Down, Up, Text, Scroll, ReleaseAll };

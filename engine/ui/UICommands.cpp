@@ -107,7 +107,11 @@ Result cmdDrag(Context& ctx) {
 }
 
 Result cmdKey(Context& ctx) {
-    if (ctx.args.size() != 2) return Result::error("usage: key down|up|tap NAME");
+    if (ctx.args.size() == 1 && ctx.args[0].text == "release-all") {
+        ctx.world.service<Input>()->releaseAll();
+        return Result::ok();
+    }
+    if (ctx.args.size() != 2) return Result::error("usage: key down|up|tap NAME | key release-all");
     const std::string kind = ctx.args[0].text;
     const std::string name = Input::keyName(ctx.args[1].text);
     if (name.empty()) return Result::error("key: there is no key named '" + ctx.args[1].text + "'");

@@ -54,12 +54,26 @@ bool openWithDesktop(const std::string& url, std::string& err) {
     return true;
 }
 
-void useDesktop(Device& device) {
-    device.useClockSource(systemClock);
+namespace {
+void useOpener(Device& device) {
     device.urlOpener = [](const std::string& url) {
         std::string err;
         if (!openWithDesktop(url, err)) logError("Device: cannot open " + url + ": " + err);
     };
+}
+} // namespace
+
+void useDesktop(Device& device) {
+    device.useClockSource(systemClock);
+    useOpener(device);
+}
+
+void useDesktopForRecording(Device& device) {
+    useOpener(device);
+    const ClockReading r = systemClock();
+    device.useClockSource([r] { return r; });
+    LocalDateTime now = device.now(); // the system's local time, read through the fixed reading
+    device.setNow(now);               // back on the virtual clock, from that instant
 }
 
 } // namespace engine

@@ -16,4 +16,9 @@ bool openWithDesktop(const std::string& url, std::string& err);
 /// The window's set-up of the device: the system clock, and addresses handed to the opener.
 void useDesktop(Device& device);
 
+/// A recorded session's set-up: addresses handed to the opener as in play, but the virtual clock
+/// set to the system's time now (whole seconds) and moving with the game's frames, so a replay
+/// that sets the same time reads the same clock.
+void useDesktopForRecording(Device& device);
+
 } // namespace engine

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Navigation.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -92,6 +94,19 @@ void drawPausedBanner(int width, int height) {
     dl->AddRectFilled(ImVec2(at.x - 16, at.y - 10), ImVec2(at.x + t.x + 16, at.y + t.y + 10), IM_COL32(20, 20, 24, 220),
                       6);
     dl->AddText(at, IM_COL32(255, 255, 255, 255), text);
+}
+
+void drawSelectionMark(World& world, int screenHeight) {
+    GameObject* go = navigatedSelection(world);
+    if (!go) return;
+    auto r = RectTransform::screenRectOf(*go);
+    if (!r) return;
+    // Screen points count y from the bottom; Dear ImGui from the top.
+    const float h = float(screenHeight);
+    const ImVec2 a(r->x - 5, h - (r->y + r->height) - 5), b(r->x + r->width + 5, h - r->y + 5);
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRect(ImVec2(a.x - 2, a.y - 2), ImVec2(b.x + 2, b.y + 2), IM_COL32(0, 0, 0, 200), 8.0f, 0, 2.0f);
+    dl->AddRect(a, b, IM_COL32(255, 214, 0, 255), 6.0f, 0, 4.0f);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The window's own overlays, drawn over the game with Dear ImGui: frame times (F3), the key help
-// (F2) and the banner shown while the game is paused because the window lost focus.
+// (F2), the banner shown while the game is paused because the window lost focus, and the mark
+// of the button selected with the keyboard or a pad.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -33,5 +34,8 @@ void drawFrameOverlay(const FrameTimes& times, const FrameCounts& counts);
 /// The key help: a title and rows of (keys, what they do).
 void drawKeyHelp(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows);
 void drawPausedBanner(int width, int height);
+/// The mark around the button the keyboard or a pad selected (nothing when none is), so the
+/// player sees where Enter or A goes.
+void drawSelectionMark(World& world, int screenHeight);
 
 } // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/Bindings.h"
 #include "engine/Log.h"
+#include "engine/Navigation.h"
 #include "engine/World.h"
 #include "engine/backend/window/Draw.h"
 #include "engine/backend/window/GlRenderer.h"
@@ -26,6 +27,7 @@
 #include "engine/services/Device.h"
 #include "engine/services/MoviePlayer.h"
 #include "engine/services/Screen.h"
+#include "engine/ui/Input.h"
 
 #include "engine/backend/desktop/Desktop.h"
 
@@ -111,7 +113,7 @@ struct WindowApp::Impl {
         bool& held = padHeld[control];
         if (held == down) return;
         held = down;
-        windowPadControl(world, control.c_str(), down);
+        engine::padControl(world, control, down);
     }
 
     void padAxis(World& world, SDL_JoystickID pad, const char* axis, int value) {
@@ -144,7 +146,7 @@ struct WindowApp::Impl {
                 if (e.cdevice.which == drivingPad) {
                     // Let go of what it held; the next pad used drives.
                     for (auto& [control, held] : padHeld)
-                        if (held) windowPadControl(world, control.c_str(), false);
+                        if (held) engine::padControl(world, control, false);
                     padHeld.clear();
                     drivingPad = -1;
                 }
@@ -169,7 +171,11 @@ struct WindowApp::Impl {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) {
-                    if (auto* sc = world.service<Screen>()) sc->setFullScreen(!fullscreen);
+                    if (auto* sc = world.service<Screen>()) {
+                        sc->setFullScreen(!fullscreen);
+                        if (auto* in = world.service<Input>())
+                            in->record(std::string("screen fullscreen ") + (fullscreen ? "off" : "on"));
+                    }
                     applyFullScreen(world);
                     break;
                 }
@@ -191,11 +197,14 @@ struct WindowApp::Impl {
                 if (windowKeyNavigates(world, e.key.keysym.sym)) {
                     const SDL_Keycode k = e.key.keysym.sym;
                     if (k == SDLK_RETURN)
-                        windowPressSelected(world);
-                    else if (k == SDLK_UP || k == SDLK_LEFT || (k == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)))
-                        windowNavigate(world, -1);
+                        pressSelected(world);
+                    else if (k == SDLK_TAB)
+                        navigate(world, (e.key.keysym.mod & KMOD_SHIFT) ? NavMove::Previous : NavMove::Next);
                     else
-                        windowNavigate(world, 1);
+                        navigate(world, k == SDLK_UP     ? NavMove::Up
+                                        : k == SDLK_DOWN ? NavMove::Down
+                                        : k == SDLK_LEFT ? NavMove::Left
+                                                         : NavMove::Right);
                 }
                 windowKey(world, e.key.keysym.sym, true, &opts.controls);
                 break;
@@ -263,7 +272,8 @@ struct WindowApp::Impl {
             };
         // Played by a person: the real clock, and addresses go to the desktop. Scripted runs keep
         // the virtual clock so they repeat exactly.
-        if (!opts.hidden)
+        // A recording keeps the virtual clock it started (WindowBackend::open set it).
+        if (!opts.hidden && !opts.recording)
             if (auto* d = world.service<Device>()) useDesktop(*d);
     }
 
@@ -303,6 +313,7 @@ struct WindowApp::Impl {
         ImGui::NewFrame();
         drawScene(world, renderer, w, h);
         drawUi(world, renderer, w, h);
+        drawSelectionMark(world, h);
         drawMovie(world, w, h);
         if (inspector) drawInspector(world, inspector);
         if (frameOverlay) {
@@ -311,9 +322,13 @@ struct WindowApp::Impl {
             counts.uiDrawCalls = uiDrawCalls;
             drawFrameOverlay(frameTimes, counts);
         }
-        if (keyHelp)
+        if (keyHelp) {
+            auto rows = keyHelpRows(world, opts.controls);
+            rows.emplace_back("arrows / Tab, Enter  (pad d-pad / stick, a, b)",
+                              "menus and dialogs: move the selection, press it, back");
             drawKeyHelp("Keys in " + world.activeSceneName() + " (F1 inspector, F3 frame times, F11 full screen)",
-                        keyHelpRows(world.activeSceneName(), opts.controls));
+                        rows);
+        }
         if (pausedByFocus() && !opts.hidden) drawPausedBanner(w, h);
         ImGui::Render();
         uiDrawCalls = 0;
@@ -425,6 +440,7 @@ int WindowApp::run(World& world) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto target = std::chrono::microseconds(16667);
+    double owed = 0; // recording: real time not yet run as fixed frames
     while (!impl_->quit && !windowQuitRequested(world)) {
         auto frameStart = clock::now();
         if (impl_->minimized || impl_->pausedByFocus()) {
@@ -447,7 +463,16 @@ int WindowApp::run(World& world) {
         last = frameStart;
         impl_->connect(world);
         impl_->pumpEvents(world);
-        world.frame(std::min(dt, 0.25));
+        if (impl_->opts.recording) {
+            // Fixed frames, so the recording holds frame counts only: as many as the time that
+            // passed calls for (at least one, at most a quarter of a second's worth).
+            owed = std::min(owed + dt, 0.25);
+            int n = std::max(1, int(owed / World::kHeadlessFrame));
+            owed = std::max(0.0, owed - n * World::kHeadlessFrame);
+            for (int i = 0; i < n && !windowQuitRequested(world); ++i) world.frame(World::kHeadlessFrame);
+        } else {
+            world.frame(std::min(dt, 0.25));
+        }
         impl_->render(world);
         SDL_GL_SwapWindow(impl_->window);
         impl_->markFrame();

@@ -19,6 +19,9 @@ struct WindowOptions {
     bool hidden = false;  ///< scripted runs: no window shown
     std::string title = "railrun";
     ControlsConfig controls; ///< the player's controls file, read at start
+    /// A session is being recorded: play runs fixed frames of 1/60 s (as many as the real time
+    /// that passed calls for) and keeps the virtual clock the recording started.
+    bool recording = false;
 };
 
 class WindowApp {

@@ -3,7 +3,9 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/backend/desktop/Desktop.h"
 #include "engine/backend/window/WindowApp.h"
+#include "engine/services/Device.h"
 
 namespace engine {
 
@@ -13,12 +15,15 @@ class WindowBackend final : public App {
 public:
     const char* name() const override { return "window"; }
 
-    bool open(World& /*world*/, const AppOptions& opts, std::string& err) override {
+    bool open(World& world, const AppOptions& opts, std::string& err) override {
         WindowOptions o;
         // A scripted run shows no window and does not wait for vertical sync.
         o.hidden = opts.script.has_value();
         o.vsync = !opts.script.has_value();
         o.controls = loadControls(controlsFilePath());
+        o.recording = opts.record.has_value() && !opts.script;
+        if (o.recording)
+            if (auto* d = world.service<Device>()) useDesktopForRecording(*d);
         return window_.open(o, err);
     }
 

@@ -2,15 +2,12 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/Bindings.h"
+#include "engine/Navigation.h"
 #include "engine/World.h"
 #include "engine/services/Device.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 
 namespace engine {
@@ -44,73 +41,16 @@ void windowKey(World& world, int sdlKey, bool down, const ControlsConfig* contro
     std::string name = keyName(sdlKey);
     auto* in = world.service<Input>();
     if (!in || name.empty()) return;
-    if (controls) name = boundKey(world.activeSceneName(), *controls, name);
+    if (controls) name = boundKey(world, *controls, name);
     if (down) in->pushKeyDown(name);
     else in->pushKeyUp(name);
-}
-
-namespace {
-std::vector<Button*> shownButtons(World& world) {
-    std::vector<Button*> out;
-    for (Button* b : world.findObjectsOfType<Button>())
-        if (b->gameObject().activeInHierarchy() && b->isInteractable()) out.push_back(b);
-    return out;
-}
-
-bool sceneBindsKey(World& world, const std::string& key) {
-    for (const BindingTable* t : bindingsFor(world.activeSceneName()))
-        for (const Binding& b : t->bindings)
-            if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) return true;
-    return false;
-}
-} // namespace
-
-void windowNavigate(World& world, int step) {
-    auto* es = world.service<EventSystem>();
-    auto buttons = shownButtons(world);
-    if (!es || buttons.empty()) return;
-    auto it =
-        std::find_if(buttons.begin(), buttons.end(), [&](Button* b) { return es->selected() == &b->gameObject(); });
-    std::ptrdiff_t i = 0;
-    const auto n = std::ptrdiff_t(buttons.size());
-    if (it != buttons.end()) i = ((it - buttons.begin()) + step + n) % n;
-    es->setSelected(&buttons[std::size_t(i)]->gameObject());
-}
-
-void windowPressSelected(World& world) {
-    auto* es = world.service<EventSystem>();
-    if (!es || !es->selected()) return;
-    for (Button* b : shownButtons(world))
-        if (&b->gameObject() == es->selected()) {
-            b->press();
-            return;
-        }
 }
 
 bool windowKeyNavigates(World& world, int sdlKey) {
     if (sdlKey != SDLK_UP && sdlKey != SDLK_DOWN && sdlKey != SDLK_LEFT && sdlKey != SDLK_RIGHT && sdlKey != SDLK_TAB &&
         sdlKey != SDLK_RETURN)
         return false;
-    return !sceneBindsKey(world, keyName(sdlKey));
-}
-
-void windowPadControl(World& world, const char* control, bool down) {
-    const std::string c = control;
-    if (std::string key = padKey(world.activeSceneName(), c); !key.empty()) {
-        if (auto* in = world.service<Input>()) down ? in->pushKeyDown(key) : in->pushKeyUp(key);
-        return;
-    }
-    if (c == "b") {
-        if (auto* in = world.service<Input>()) down ? in->pushKeyDown("escape") : in->pushKeyUp("escape");
-        return;
-    }
-    if (!down) return;
-    if (c == "dpup" || c == "dpleft" || c == "lefty-" || c == "leftx-")
-        windowNavigate(world, -1);
-    else if (c == "dpdown" || c == "dpright" || c == "lefty+" || c == "leftx+")
-        windowNavigate(world, 1);
-    else if (c == "a")
-        windowPressSelected(world);
+    return keyFreeForNavigation(world, keyName(sdlKey));
 }
 
 void windowText(World& world, const char* utf8) {

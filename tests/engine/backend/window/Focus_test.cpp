@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "engine/Bindings.h"
+#include "engine/Navigation.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/backend/window/Overlays.h"
@@ -117,59 +120,131 @@ TEST(WindowKeys, F2TogglesTheKeyHelpAndAddedKeysAndPadButtonsDriveTheirActions) 
     EXPECT_TRUE(in->getKey("escape"));
 }
 
-// Two buttons in a menu; pad and key events move the selection and press the selected one.
-TEST(WindowMenu, PadAndKeysMoveTheSelectionAndPress) {
+// Four buttons in a 2×2 grid, listed in the scene in another order than on the screen (D, A, C,
+// B): the selection moves by screen position, Tab goes in reading order, A and Enter press.
+// While a dialog is up, the driving table that binds pad A and the arrows is out of force, so
+// they reach the dialog's buttons instead.
+TEST(WindowMenu, PadAndKeysMoveTheSelectionByScreenPositionAndPress) {
+    // In force in every scene while this test drives (it is out of force for the other tests).
+    static bool driving = false;
+    static const bool table = engine::registerBindings({"Drive",
+                                                        "",
+                                                        {{"navTestDoors", {"o"}, "doors", {"a"}},
+                                                         {"navTestUp", {"up"}, "throttle", {"dpup"}},
+                                                         {"navTestBrake", {"space"}, "brake", {"b"}}},
+                                                        [](engine::World&) { return driving; }});
+    ASSERT_TRUE(table);
     struct Step {
         Uint32 type; ///< SDL_CONTROLLERBUTTONDOWN or SDL_KEYDOWN
         int code;    ///< the pad button or the key
         const char* selected;
-        int pressesOfB;
+        const char* pressed; ///< the buttons pressed so far
     };
+    const Uint32 pad = SDL_CONTROLLERBUTTONDOWN, key = SDL_KEYDOWN;
     const std::vector<std::vector<Step>> runs = {
-        {{SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "A", 0},
-         {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "B", 0},
-         {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, "B", 1},
-         {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP, "A", 1}},
-        {{SDL_KEYDOWN, SDLK_TAB, "A", 0},
-         {SDL_KEYDOWN, SDLK_DOWN, "B", 0},
-         {SDL_KEYDOWN, SDLK_RETURN, "B", 1},
-         {SDL_KEYDOWN, SDLK_RIGHT, "A", 1}},
+        {{pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "A", ""}, // the first move selects the top-left one
+         {pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "B", ""},
+         {pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D", ""},
+         {pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D", ""}, // nothing further down: it stays
+         {pad, SDL_CONTROLLER_BUTTON_A, "D", "D"},
+         {pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, "C", "D"},
+         {pad, SDL_CONTROLLER_BUTTON_DPAD_UP, "A", "D"},
+         {pad, SDL_CONTROLLER_BUTTON_A, "A", "DA"}},
+        {{key, SDLK_TAB, "A", ""},
+         {key, SDLK_TAB, "B", ""}, // reading order: A B / C D
+         {key, SDLK_TAB, "C", ""},
+         {key, SDLK_RIGHT, "D", ""},
+         {key, SDLK_RETURN, "D", "D"},
+         {key, SDLK_UP, "B", "D"},
+         {key, SDLK_LEFT, "A", "D"},
+         {key, SDLK_RETURN, "A", "DA"}},
     };
-    for (const auto& run : runs) {
+    auto button = [](const char* name, int x, int y) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" + std::to_string(x) + ", " +
+               std::to_string(y) + R"(], "sizeDelta": [150, 80]}, {"type": "Image"}, {"type": "Button"}]})";
+    };
+    const std::string menu = R"({"scene": "navmenu", "objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [)" +
+                             button("D", 100, -60) + "," + button("A", -100, 60) + "," + button("C", -100, -60) + "," +
+                             button("B", 100, 60) + "]}]}";
+    auto tap = [](engine::WindowApp& app, engine::World& world, Uint32 type, int code) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            if (type == SDL_CONTROLLERBUTTONDOWN) {
+                e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                e.cbutton.which = 7;
+                e.cbutton.button = Uint8(code);
+            } else {
+                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.keysym.sym = code;
+            }
+            SDL_PushEvent(&e);
+            app.step(world, engine::World::kHeadlessFrame);
+        }
+    };
+    for (bool dialog : {true, false}) {
+        driving = !dialog;
+        for (const auto& run : runs) {
+            engine::World world;
+            engine::WindowApp app;
+            std::string err;
+            ASSERT_TRUE(openHidden(app, true, err)) << err;
+            ASSERT_TRUE(engine::loadSceneJson(world, menu, "navmenu.json", err)) << err;
+            std::string pressed;
+            for (const char* name : {"A", "B", "C", "D"})
+                world.findPath(std::string("/Canvas/") + name)
+                    ->getComponent<engine::Button>()
+                    ->onClick.addListener([&pressed, name] { pressed += name; });
+            app.step(world, engine::World::kHeadlessFrame);
+            auto* es = world.service<engine::EventSystem>();
+            if (!dialog) {
+                // Driving: pad A and the up arrow are the table's; they move and press nothing.
+                tap(app, world, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+                tap(app, world, run.front().type,
+                    run.front().type == pad ? int(SDL_CONTROLLER_BUTTON_A) : int(SDLK_UP));
+                ASSERT_NE(es->selected(), nullptr);
+                EXPECT_EQ(es->selected()->name, "A");
+                EXPECT_EQ(pressed, "");
+                continue;
+            }
+            for (const Step& s : run) {
+                tap(app, world, s.type, s.code);
+                ASSERT_NE(es->selected(), nullptr);
+                EXPECT_EQ(es->selected()->name, s.selected);
+                EXPECT_EQ(pressed, s.pressed);
+                EXPECT_EQ(engine::navigatedSelection(world), es->selected()) << "the window marks it";
+            }
+        }
+    }
+    // A brake held on the pad while driving is let go when B is released under a dialog that
+    // came up in between (where B alone would be the back key).
+    {
         engine::World world;
         engine::WindowApp app;
         std::string err;
         ASSERT_TRUE(openHidden(app, true, err)) << err;
-        ASSERT_TRUE(engine::loadSceneJson(world, R"({"objects": [{"name": "Canvas",
-            "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-            "children": [
-              {"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
-              {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})",
-                                          "menu.json", err))
-            << err;
-        int pressesOfB = 0;
-        world.findPath("/Canvas/B")->getComponent<engine::Button>()->onClick.addListener([&] { ++pressesOfB; });
-        app.step(world, engine::World::kHeadlessFrame);
-        auto* es = world.service<engine::EventSystem>();
-        for (const Step& s : run) {
-            for (bool down : {true, false}) {
-                SDL_Event e{};
-                if (s.type == SDL_CONTROLLERBUTTONDOWN) {
-                    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-                    e.cbutton.which = 7;
-                    e.cbutton.button = Uint8(s.code);
-                } else {
-                    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-                    e.key.keysym.sym = s.code;
-                }
-                SDL_PushEvent(&e);
-                app.step(world, engine::World::kHeadlessFrame);
-            }
-            ASSERT_NE(es->selected(), nullptr);
-            EXPECT_EQ(es->selected()->name, s.selected);
-            EXPECT_EQ(pressesOfB, s.pressesOfB);
-        }
+        auto* in = world.service<engine::Input>();
+        auto padB = [&](bool down) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.which = 7;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+            SDL_PushEvent(&e);
+            app.step(world, engine::World::kHeadlessFrame);
+        };
+        driving = true;
+        padB(true);
+        EXPECT_TRUE(in->getKey("space"));
+        driving = false;
+        padB(false);
+        EXPECT_FALSE(in->getKey("space"));
+        EXPECT_FALSE(in->getKeyDown("escape"));
+        padB(true);
+        EXPECT_TRUE(in->getKey("escape")) << "under the dialog B is the back key";
+        padB(false);
     }
+    driving = false;
 }
 
 TEST(FrameTimes, KeepsTheLastSecond) {
