@@ -22,6 +22,9 @@ const char* kUsage = "usage: railrun [options]\n"
                      "  --data-dir DIR        keep the store, files and screenshots in DIR\n"
                      "  --screenshot-dir DIR  write screenshots to DIR\n"
                      "  --seconds S           headless without a script: run S seconds of game time (default 10)\n"
+                     "  --seed N              seed the game's random draws with N (0 to 4294967295)\n"
+                     "  --record FILE         window play: record the session as a script that\n"
+                     "                        'railrun --headless --script FILE' replays to the same state\n"
                      "  --demo                run the headless demo script and print what it reports\n"
                      "  --help                show this help and exit\n"
                      "  --version             show the version and exit\n";
@@ -82,13 +85,22 @@ int main(int argc, char** argv) {
         } else if (a == "--demo") {
             opts.demo = true;
         } else if (a == "--script" || a == "--scene" || a == "--data-dir" || a == "--screenshot-dir" ||
-                   a == "--seconds") {
+                   a == "--seconds" || a == "--seed" || a == "--record") {
             if (!takeValue(v)) return badUsage(a + " needs a value");
             if (a == "--script")
                 opts.script = v;
             else if (a == "--scene")
                 opts.scene = v;
-            else if (a == "--data-dir") {
+            else if (a == "--record") {
+                if (v.empty()) return badUsage("--record needs a file name, not an empty value");
+                opts.record = v;
+            } else if (a == "--seed") {
+                char* end = nullptr;
+                const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+                if (v.empty() || *end || v[0] == '-' || n > 0xFFFFFFFFull)
+                    return badUsage("--seed needs a whole number from 0 to 4294967295");
+                opts.seed = uint32_t(n);
+            } else if (a == "--data-dir") {
                 // An empty value would quietly fall back to the player's real data folder.
                 if (v.empty()) return badUsage("--data-dir needs a folder name, not an empty value");
                 opts.dataDir = v;
@@ -111,6 +123,9 @@ int main(int argc, char** argv) {
     // Options of one mode are refused in the other rather than silently ignored.
     if (opts.headless && opts.screenshotDir)
         return badUsage("--screenshot-dir only applies in the window mode; headless runs render nothing");
+    if (opts.record && (opts.headless || opts.script))
+        return badUsage("--record records a session played in the window; it cannot be combined with "
+                        "--headless, --demo or --script");
     if (!opts.headless && secondsGiven)
         return badUsage("--seconds only applies with --headless; the window runs until it is closed");
 

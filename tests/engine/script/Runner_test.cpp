@@ -350,6 +350,12 @@ TEST_F(ScriptRun, RefusesFlagsAsValuesOptionsOfTheOtherModeAndAWindowWithoutADis
         {"--demo --screenshot-dir x " + data, 2, "--screenshot-dir only applies in the window mode"},
         {"--seconds 2 " + data, 2, "--seconds only applies with --headless"},
         {data, 2, "no display found"},
+        {"--headless --record x.rrs " + data, 2, "--record records a session played in the window"},
+        {"--record x.rrs --script " + script + " " + data, 2, "--record records a session played in the window"},
+        {"--record '' " + data, 2, "--record needs a file name"},
+        {"--headless --seed -1 --script " + script + " " + data, 2, "--seed needs a whole number"},
+        {"--headless --seed 4294967296 --script " + script + " " + data, 2, "--seed needs a whole number"},
+        {"--headless --seed 4294967295 --script " + script + " " + data, 0, ""},
         // A script renders offscreen without a display; the missing sound card is one line.
         {"--script " + script + " " + data, 0, ""},
     };
