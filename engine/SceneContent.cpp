@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -41,31 +44,173 @@ std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<cons
     return out;
 }
 
+/// What a template file holds, from a quick look at its text that builds no JSON tree: the
+/// names under a top-level "templates" object, or none for a file that is one template.
+struct TemplateNames {
+    bool pack = false;              ///< {"templates": {...}}
+    std::vector<std::string> names; ///< the pack's names in key order, comments left out
+};
+
+/// Scans JSON text for its top-level keys and those of a "templates" object. Nullopt when the text
+/// uses anything the scan does not follow (comments, escaped keys, repeated keys, malformed text):
+/// such a file is parsed at once instead, so its faults are reported as before.
+std::optional<TemplateNames> scanTemplateNames(std::string_view t) {
+    std::size_t i = 0;
+    auto space = [&] {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
+    };
+    // A key: a string without escapes.
+    auto key = [&](std::string& out) {
+        if (i >= t.size() || t[i] != '"') return false;
+        const std::size_t end = t.find_first_of("\"\\", i + 1);
+        if (end == std::string_view::npos || t[end] != '"') return false;
+        out.assign(t.substr(i + 1, end - i - 1));
+        i = end + 1;
+        return true;
+    };
+    // Any value: strings skipped with their escapes, brackets counted.
+    auto value = [&] {
+        int depth = 0;
+        bool any = false;
+        while (i < t.size()) {
+            const char c = t[i];
+            if (c == '"') {
+                ++i;
+                while (i < t.size() && t[i] != '"') i += t[i] == '\\' ? 2 : 1;
+                if (i >= t.size()) return false;
+                ++i;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++i;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) break;
+                --depth;
+                ++i;
+            } else if (c == ',' && depth == 0) {
+                break;
+            } else if (c == '/') {
+                return false; // a comment
+            } else {
+                ++i;
+            }
+            any = true;
+        }
+        return any && depth == 0;
+    };
+    // An object's keys; `inner` reads each value.
+    auto object = [&](auto&& inner) {
+        space();
+        if (i >= t.size() || t[i] != '{') return false;
+        ++i;
+        space();
+        if (i < t.size() && t[i] == '}') {
+            ++i;
+            return true;
+        }
+        while (true) {
+            std::string k;
+            space();
+            if (!key(k)) return false;
+            space();
+            if (i >= t.size() || t[i] != ':') return false;
+            ++i;
+            space();
+            if (!inner(k)) return false;
+            space();
+            if (i < t.size() && t[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < t.size() && t[i] == '}') {
+                ++i;
+                return true;
+            }
+            return false;
+        }
+    };
+    TemplateNames out;
+    std::vector<std::string> top;
+    bool ok = object([&](const std::string& k) {
+        top.push_back(k);
+        if (k != "templates" || i >= t.size() || t[i] != '{') return value();
+        out.pack = true;
+        return object([&](const std::string& name) {
+            out.names.push_back(name);
+            return value();
+        });
+    });
+    space();
+    if (!ok || i != t.size()) return std::nullopt;
+    std::sort(top.begin(), top.end());
+    if (std::adjacent_find(top.begin(), top.end()) != top.end()) return std::nullopt;
+    // The parsed pack lists its names in key order (a map), without comments.
+    std::sort(out.names.begin(), out.names.end());
+    if (std::adjacent_find(out.names.begin(), out.names.end()) != out.names.end()) return std::nullopt;
+    std::erase_if(out.names, [](const std::string& n) { return isComment(n); });
+    return out;
+}
+
+/// The templates of one file, made from its parsed text.
+std::map<std::string, std::shared_ptr<Template>> parseTemplateFile(const fs::path& file, const std::string& text,
+                                                                   const std::string& singleName) {
+    std::map<std::string, std::shared_ptr<Template>> made;
+    const std::string label = file.string();
+    std::string reason;
+    json doc;
+    if (!parseJson(text, doc, reason)) {
+        logError(label + ": " + reason);
+        return made;
+    }
+    auto add = [&](const std::string& name, json& entry, const std::string& path) {
+        if (Problem p = lintEntry(entry, path)) logError(located(label, p.path, p.reason));
+        made[name] = makeTemplate(name, std::move(entry), label, path);
+    };
+    if (doc.is_object() && doc.contains("templates") && doc["templates"].is_object()) {
+        for (auto& [name, entry] : doc["templates"].items())
+            if (!isComment(name)) add(name, entry, jsonPathKey("templates", name));
+    } else if (doc.is_object()) {
+        add(singleName, doc, "");
+    } else {
+        logError(label + ": expected an object entry or {\"templates\": {...}}, got " + describeJson(doc));
+    }
+    return made;
+}
+
+// Template files are read at start but parsed when one of their templates is first used (a run
+// uses few of them); a file whose names a quick scan cannot tell is parsed at once.
 void loadProjectTemplates(World& world, const fs::path& dir) {
     for (const fs::path& file : filesUnder(dir, {".json"})) {
-        const std::string label = file.string();
-        std::string text, reason;
-        json doc;
+        std::string text;
         if (!readText(file, text)) {
-            logError(label + ": cannot be read");
+            logError(file.string() + ": cannot be read");
             continue;
         }
-        if (!parseJson(text, doc, reason)) {
-            logError(label + ": " + reason);
+        const std::string single = relativeName(file, dir);
+        const std::optional<TemplateNames> scan = scanTemplateNames(text);
+        if (!scan) {
+            for (auto& [name, t] : parseTemplateFile(file, text, single)) world.resources().add(t);
             continue;
         }
-        auto add = [&](const std::string& name, const json& entry, const std::string& path) {
-            if (Problem p = lintEntry(entry, path)) logError(located(label, p.path, p.reason));
-            world.resources().add(makeTemplate(name, entry, label, path));
+        // Parsed once, on the first lookup of any of its names; each name then takes its own.
+        struct Pending {
+            fs::path file;
+            std::string text, single;
+            std::optional<std::map<std::string, std::shared_ptr<Template>>> made;
         };
-        if (doc.is_object() && doc.contains("templates") && doc["templates"].is_object()) {
-            for (auto& [name, entry] : doc["templates"].items())
-                if (!isComment(name)) add(name, entry, jsonPathKey("templates", name));
-        } else if (doc.is_object()) {
-            add(relativeName(file, dir), doc, "");
-        } else {
-            logError(label + ": expected an object entry or {\"templates\": {...}}, got " + describeJson(doc));
-        }
+        auto pending = std::make_shared<Pending>(Pending{file, std::move(text), single, std::nullopt});
+        const std::vector<std::string> names = scan->pack ? scan->names : std::vector<std::string>{single};
+        for (const std::string& name : names)
+            world.resources().addLazy(name, ResourceKind::Template, [pending, name]() -> std::shared_ptr<Resource> {
+                if (!pending->made) {
+                    pending->made = parseTemplateFile(pending->file, pending->text, pending->single);
+                    std::string().swap(pending->text);
+                }
+                auto it = pending->made->find(name);
+                if (it == pending->made->end()) return nullptr;
+                auto t = std::move(it->second);
+                pending->made->erase(it);
+                return t;
+            });
     }
 }
 

@@ -279,10 +279,10 @@ Problem lintEntry(const json& e, const std::string& path) {
     return {};
 }
 
-std::shared_ptr<Template> makeTemplate(const std::string& name, const json& entry, const std::string& file,
+std::shared_ptr<Template> makeTemplate(const std::string& name, json entry, const std::string& file,
                                        const std::string& jsonPath) {
     auto data = std::make_shared<TemplateData>();
-    data->entry = entry;
+    data->entry = std::move(entry);
     data->file = file;
     data->jsonPath = jsonPath;
     auto t = std::make_shared<Template>();

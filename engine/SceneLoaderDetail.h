@@ -37,7 +37,7 @@ struct Problem {
 };
 /// Static checks of a template entry (types and field names).
 Problem lintEntry(const nlohmann::json& e, const std::string& path);
-std::shared_ptr<Template> makeTemplate(const std::string& name, const nlohmann::json& entry, const std::string& file,
+std::shared_ptr<Template> makeTemplate(const std::string& name, nlohmann::json entry, const std::string& file,
                                        const std::string& jsonPath);
 
 } // namespace engine::sceneload

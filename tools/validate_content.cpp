@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "validate/Rules.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     world.dataFolder = data;
     world.contentFolder = content;
     engine::loadProjectContent(world, content);
+    // Template files are parsed when first used: every template is looked up, so none goes unchecked.
+    for (const std::string& name : world.resources().names())
+        world.resources().find(name, engine::ResourceKind::Template);
     report("content");
     for (const engine::SceneEntry& e : world.scenes().all()) {
         std::string err;

@@ -545,6 +545,52 @@ TEST(SceneLoader, TemplatesOfTheFileWithOverridesAndRelativeReferences) {
     EXPECT_EQ(c->getComponent<LoaderKinds>()->target.get(), c->find("Wheel"));
 }
 
+// Template files are listed from a quick scan of their text and parsed on first use; whatever the
+// scan cannot follow is parsed at start. Either way each file gives the templates a parse would.
+TEST(SceneLoader, TemplateFilesGiveTheirTemplatesWhenFirstUsed) {
+    namespace fs = std::filesystem;
+    TestWorld scratch;
+    const fs::path content = scratch.dataDir() / "content";
+    struct Case {
+        const char* file;
+        const char* text;
+        std::vector<std::pair<std::string, std::string>> made; ///< template name, its root's name
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"Pack.json",
+         R"({"templates": {"// note": "x", "P/A": {"name": "a \"}{,\" b", "children": [{"name": "c"}]},
+                           "P/B": {"name": "B", "tag": "t,]"}}})",
+         {{"P/A", "a \"}{,\" b"}, {"P/B", "B"}},
+         {"// note"}},
+        {"Deep.json",
+         R"({"name": "S", "// later": {"templates": {"Not": {}}}, "children": [{"name": "k"}]})",
+         {{"Deep", "S"}},
+         {"Not"}},
+        {"Commented.json",
+         "{\"templates\": {\"C/A\": {\"name\": \"CA\"} // a comment\n}}",
+         {{"C/A", "CA"}},
+         {"Commented"}},
+        {"Escaped.json", R"({"templates": {"E\u0041": {"name": "E"}}})", {{"EA", "E"}}, {"Escaped"}},
+        {"Twice.json", R"({"templates": {"T/A": {"name": "1"}, "T/A": {"name": "2"}}})", {{"T/A", "2"}}, {}},
+        {"Empty.json", R"({"templates": {}})", {}, {"Empty"}},
+    };
+    for (const Case& c : cases) writeFile(content / "templates" / c.file, c.text);
+    writeFile(content / "scenes/scenes.json", "[]");
+    logbuf::drain();
+    World w;
+    loadProjectContent(w, content);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const auto& [name, root] : c.made) {
+            GameObject* copy = instantiateTemplate(w, name);
+            ASSERT_NE(copy, nullptr) << name;
+            EXPECT_EQ(copy->name, root + "(Clone)");
+        }
+        for (const std::string& name : c.absent) EXPECT_FALSE(w.resources().get<Template>(name)) << name;
+    }
+    for (const std::string& line : logbuf::drain()) EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+}
+
 TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
     namespace fs = std::filesystem;
     TestWorld scratch;  // for its temporary folder
@@ -582,9 +628,15 @@ TEST(SceneLoader, ProjectContentTemplatesResourcesAndSceneIndex) {
         return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(logged("Broken.json: invalid JSON")) << testing::PrintToString(lines);
+    EXPECT_TRUE(logged("resources.json: [\"Bad/y\"].type: unknown resource type 'Nope'"));
+    // A template file is parsed when one of its templates is first used, and says what is wrong then.
+    EXPECT_FALSE(logged("Huge.json"));
+    EXPECT_FALSE(logged("BadType.json"));
+    EXPECT_FALSE(w.resources().get<Template>("Huge"));
+    EXPECT_TRUE(w.resources().get<Template>("BadType"));
+    lines = logbuf::drain();
     EXPECT_TRUE(logged("Huge.json: position[1]: invalid JSON: number overflow parsing '1e400'"));
     EXPECT_TRUE(logged("BadType.json: components[0].type: unknown component type 'NoSuchType'"));
-    EXPECT_TRUE(logged("resources.json: [\"Bad/y\"].type: unknown resource type 'Nope'"));
 
     auto tiny = w.resources().get<Sprite>("Pics/tiny");
     ASSERT_TRUE(tiny && tiny->texture);
