@@ -105,6 +105,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     auto& oldList = parent_ ? parent_->children_ : world_->roots_;
     std::erase(oldList, this);
     parent_ = newParent;
+    ++world_->parentEpoch_;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
     if (uiTree_) world_->touchUI(); // leaves a widget tree
     if (parent_ && parent_->uiTree_) World::markUITree(*this);

@@ -144,6 +144,8 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
     /// Bumped whenever any object's pose may have changed (lets caches skip a scan of every object).
     uint64_t poseEpoch() const { return poseEpoch_; }
+    /// Bumped whenever any object gets a new parent.
+    uint64_t parentEpoch() const { return parentEpoch_; }
     /// Objects with registered colliders whose pose may have changed since the physics last
     /// looked (each listed once; the physics empties the list).
     std::vector<GameObject*>& movedColliderOwners() { return movedColliderOwners_; }
@@ -277,7 +279,7 @@ private:
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double fixedDeltaTime_ = 0.02, fixedTime_ = 0, fixedAccumulator_ = 0, timeScale_ = 1;
     uint64_t frameCount_ = 0, fixedSteps_ = 0;
-    uint64_t poseEpoch_ = 0;
+    uint64_t poseEpoch_ = 0, parentEpoch_ = 0;
     uint64_t uiVersion_ = 0;
     std::vector<GameObject*> movedColliderOwners_;
     bool inFixedStep_ = false;

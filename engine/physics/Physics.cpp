@@ -210,11 +210,14 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
         changed = changed || !(local == e.local);
     }
     // Re-parenting bumps the pose version, so a pose check also catches a new body above.
-    if (changed || e.bodyEpoch != bodyEpoch_) {
+    // A body changes only when bodies come or go or some object gets a new parent.
+    const uint64_t parents = world ? world->parentEpoch() : 0;
+    if (e.bodyEpoch != bodyEpoch_ || e.parentEpoch != parents) {
         Rigidbody* body = e.collider->attachedRigidbody();
         if (body != e.body) e.pairDirty = true;
         e.body = body;
         e.bodyEpoch = bodyEpoch_;
+        e.parentEpoch = parents;
     }
     if (!changed) return;
     e.pairDirty = true;
@@ -223,6 +226,14 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
     e.shape = e.collider->computeShape();
     e.bounds = e.shape.bounds();
     place(id);
+}
+
+Rigidbody* Physics::bodyOf(const Collider& c) const {
+    if (c.physics_ == this) {
+        const Entry& e = entries_[c.entry_];
+        if (e.bodyEpoch == bodyEpoch_ && e.parentEpoch == (world ? world->parentEpoch() : 0)) return e.body;
+    }
+    return c.attachedRigidbody();
 }
 
 void Physics::place(uint32_t id) {
@@ -480,13 +491,15 @@ Physics::PairKey Physics::keyOf(const Collider& a, const Collider& b) const {
 void Physics::moveBodies() {
     if (bodies_.empty()) return;
     const float dt = float(world->fixedDeltaTime());
-    // The solid 3-D colliders of each dynamic body.
-    std::unordered_map<Rigidbody*, std::vector<uint32_t>> own;
+    // The solid 3-D colliders of each dynamic body, grouped by body, in entry order within each.
+    ownPairs_.clear();
     for (uint32_t id = 0; id < entries_.size(); ++id) {
         const Entry& e = entries_[id];
         if (e.collider && e.body && !e.body->isKinematic && !e.flat && !e.collider->isTrigger)
-            own[e.body].push_back(id);
+            ownPairs_.push_back({e.body, id});
     }
+    std::stable_sort(ownPairs_.begin(), ownPairs_.end(),
+                     [](const auto& x, const auto& y) { return std::less<Rigidbody*>()(x.first, y.first); });
     for (Rigidbody* b : bodies_) {
         GameObject& go = b->gameObject();
         if (b->hasTurn_) go.setRotation(b->moveRot_);
@@ -507,8 +520,13 @@ void Physics::moveBodies() {
         }
         b->reportVelocity_ = b->velocity; // before contact, so reports carry the impact speed
         go.setPosition(go.position() + b->velocity * dt);
-        auto it = own.find(b);
-        if (it != own.end()) resolveContacts(*b, it->second);
+        auto [lo, hi] =
+            std::equal_range(ownPairs_.begin(), ownPairs_.end(), std::pair<Rigidbody*, uint32_t>{b, 0},
+                             [](const auto& x, const auto& y) { return std::less<Rigidbody*>()(x.first, y.first); });
+        if (lo == hi) continue;
+        ownIds_.clear();
+        for (auto p = lo; p != hi; ++p) ownIds_.push_back(p->second);
+        resolveContacts(*b, ownIds_);
     }
     for (Rigidbody* b : bodies_) {
         b->lastPos_ = b->gameObject().position();
@@ -675,12 +693,12 @@ void Physics::deliver(Event& e) {
 // object when the body sits on another object (a compound collider).
 void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other) {
     Ref<Collider> otherRef(&other);
-    Rigidbody* body = self.attachedRigidbody();
+    Rigidbody* body = bodyOf(self);
     std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self.gameObject())};
     if (body && &body->gameObject() != &self.gameObject()) targets.emplace_back(&body->gameObject());
     Collision col;
     if (kind == PairKind::Collision) {
-        Rigidbody* ob = other.attachedRigidbody();
+        Rigidbody* ob = bodyOf(other);
         col.collider = &other;
         col.gameObject = &other.gameObject();
         col.relativeVelocity = (ob ? ob->reportVelocity_ : Vec3{}) - (body ? body->reportVelocity_ : Vec3{});

@@ -118,6 +118,7 @@ private:
         uint64_t serial = 0;
         uint64_t poseVersion = ~uint64_t(0);
         uint64_t bodyEpoch = 0;
+        uint64_t parentEpoch = 0;
         LocalShape local;
         WorldShape shape;
         Bounds bounds;
@@ -143,6 +144,9 @@ private:
         bool done = false;
     };
 
+    /// The collider's rigid body: its entry's while no body and no parent changed since, else
+    /// looked up again.
+    Rigidbody* bodyOf(const Collider& c) const;
     void refresh(bool force);
     void refreshEntry(uint32_t id, bool compareFields);
     void place(uint32_t id);
@@ -167,6 +171,8 @@ private:
     std::vector<uint32_t> oversized_; ///< entries too large or too far for grid cells
     std::vector<uint32_t> movedIds_;  ///< scratch: entries of moved objects
     std::vector<uint32_t> dirtyIds_;  ///< scratch: entries whose pairs are searched again
+    std::vector<std::pair<Rigidbody*, uint32_t>> ownPairs_; ///< scratch: dynamic bodies' solid entries
+    std::vector<uint32_t> ownIds_;                          ///< scratch: one body's entries
     std::vector<Rigidbody*> bodies_;  ///< registration order
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover

@@ -41,7 +41,7 @@ public:
     void insert(uint32_t id, const CellRange& r);
     void remove(uint32_t id, const CellRange& r);
     const std::vector<uint32_t>* cell(int32_t x, int32_t y, int32_t z) const;
-    std::size_t occupiedCells() const { return cells_.size(); }
+    std::size_t occupiedCells() const { return cells_.size() - emptyCells_; }
 
     template <class F> void forEachInRange(const CellRange& r, F&& f) const {
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
@@ -93,7 +93,10 @@ private:
                uint64_t(uint32_t(z + kMaxCell + 1));
     }
     float cell_;
+    /// A cell left empty keeps its list for a while, so a collider stepping back and forth over a
+    /// cell edge (a body resting on the ground) costs no allocation; they are swept out in bulk.
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::size_t emptyCells_ = 0;
 };
 
 } // namespace engine
