@@ -2,6 +2,7 @@
 #include "MotionKit.h"
 
 #include "engine/motion/CarControlPanel.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using namespace motiontest;
@@ -26,4 +27,23 @@ TEST_F(TruckFixture, ControlPanelDrivesTheFollowCamerasTarget) {
     EXPECT_EQ(car->throttle, 0.0f);
     EXPECT_EQ(car->brake, 0.0f);
     EXPECT_EQ(car->steer, 0.0f);
+}
+
+TEST_F(TruckFixture, ControlPanelShowsTheCarsSpeedInItsLabel) {
+    GameObject* panelObj = w.createObject("Panel");
+    auto* panel = panelObj->addComponent<CarControlPanel>();
+    auto* label = w.createObject("Speed")->addComponent<Text>();
+    label->text = "-";
+    panel->speedText = label;
+    w.runFrames(1);
+    EXPECT_EQ(label->text, "-") << "no car yet: the label is left as it is";
+    auto* cam = w.createObject("Camera")->addComponent<CarFollowCamera>();
+    panel->camera = cam;
+    cam->target = truck;
+    w.runFrames(1);
+    EXPECT_EQ(label->text, "0");
+    car->setThrottle(1);
+    w.runFrames(60);
+    EXPECT_EQ(label->text, std::to_string(std::lround(car->speed() * 3.6f)));
+    EXPECT_GT(std::stoi(label->text), 10);
 }
