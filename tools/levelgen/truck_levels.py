@@ -426,7 +426,9 @@ def pedal(name, text, pos, size, method, color):
 def driving_panel():
     """The truck's control panel: pedals and wheel buttons, the key hint and the headlight button."""
     grey, green, red = (0.35, 0.38, 0.45, 0.85), (0.2, 0.65, 0.3, 0.9), (0.8, 0.2, 0.15, 0.9)
-    pedals = obj("Pedals", comps=[comp("CarControlPanel", camera=ref("/TruckCamera", "CarFollowCamera"))], children=[
+    # The panel shows the truck's speed in the driving HUD's speed label, which no train writes here.
+    pedals = obj("Pedals", comps=[comp("CarControlPanel", camera=ref("/TruckCamera", "CarFollowCamera"),
+                                       speedText=ref("/HUD/Info/SpeedText", "Text"))], children=[
         pedal("Left", "<", (70, 75), (110, 110), "setSteer", grey),
         pedal("Right", ">", (195, 75), (110, 110), "setSteer", grey),
         pedal("Reverse", "REV", (70, 200), (110, 80), "setThrottle", grey),
