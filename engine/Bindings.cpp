@@ -63,19 +63,29 @@ std::string padKeyIn(const std::vector<const BindingTable*>& in, const std::stri
     return {};
 }
 
-std::vector<std::pair<std::string, std::string>> keyHelpRowsIn(const std::vector<const BindingTable*>& in,
-                                                               const ControlsConfig& controls) {
-    std::vector<std::pair<std::string, std::string>> rows;
+std::vector<KeyHelpEntry> entriesIn(const std::vector<const BindingTable*>& in, const ControlsConfig& controls) {
+    std::vector<KeyHelpEntry> out;
     for (const BindingTable* t : in)
         for (const Binding& b : t->bindings) {
             std::vector<std::string> keys = b.keys;
+            bool changed = false;
             if (auto it = controls.keys.find(b.action); it != controls.keys.end())
                 for (const auto& k : it->second)
-                    if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+                    if (std::find(keys.begin(), keys.end(), k) == keys.end()) {
+                        keys.push_back(k);
+                        changed = true;
+                    }
             std::string label = joinKeys(keys);
             if (!b.pad.empty()) label += "  (pad " + joinKeys(b.pad) + ")";
-            rows.emplace_back(label, t->title + ": " + b.what);
+            out.push_back({b.action, label, t->title + ": " + b.what, changed});
         }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> keyHelpRowsIn(const std::vector<const BindingTable*>& in,
+                                                               const ControlsConfig& controls) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const KeyHelpEntry& e : entriesIn(in, controls)) rows.emplace_back(e.keys, e.what);
     return rows;
 }
 } // namespace
@@ -95,6 +105,21 @@ std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& 
 }
 std::vector<std::pair<std::string, std::string>> keyHelpRows(World& world, const ControlsConfig& controls) {
     return keyHelpRowsIn(applying(world, false), controls);
+}
+std::vector<KeyHelpEntry> keyHelpEntries(World& world, const ControlsConfig& controls) {
+    return entriesIn(applying(world, false), controls);
+}
+
+bool addBoundKey(ControlsConfig& controls, const std::string& action, const std::string& key) {
+    auto& mine = controls.keys[action];
+    if (std::find(mine.begin(), mine.end(), key) != mine.end()) return false;
+    for (auto it = controls.keys.begin(); it != controls.keys.end();) {
+        auto& keys = it->second;
+        if (it->first != action) keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        it = keys.empty() && it->first != action ? controls.keys.erase(it) : std::next(it);
+    }
+    mine.push_back(key);
+    return true;
 }
 
 } // namespace engine

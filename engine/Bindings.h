@@ -60,6 +60,19 @@ std::vector<std::pair<std::string, std::string>> keyHelpRows(const std::string& 
 /// The rows of the tables that apply in `world` (the key help of the scene as it is played).
 std::vector<std::pair<std::string, std::string>> keyHelpRows(World& world, const ControlsConfig& controls);
 
+/// One action of the key help, with what the bindings screen needs to change it.
+struct KeyHelpEntry {
+    std::string action;   ///< the name in the controls file
+    std::string keys;     ///< its keys (the added ones included) and pad controls, as shown
+    std::string what;     ///< "Title: what it does"
+    bool changed = false; ///< the player added keys to it
+};
+std::vector<KeyHelpEntry> keyHelpEntries(World& world, const ControlsConfig& controls);
+
+/// The player binds `key` to `action`: it joins the action's added keys and leaves any other
+/// action's, so a key drives one action. False when it is already the action's.
+bool addBoundKey(ControlsConfig& controls, const std::string& action, const std::string& key);
+
 } // namespace engine
 
 #define RR_KEY_BINDINGS(...)                                                                                           \

@@ -124,4 +124,20 @@ TEST(KeyBindings, AnAddedKeyStandsForTheActionsKeyInItsSceneOnly) {
     EXPECT_TRUE(std::none_of(other.begin(), other.end(), [](const auto& r) { return r.second == "Test: horn"; }));
 }
 
+TEST(KeyBindings, AKeyThePlayerBindsDrivesOneActionOnly) {
+    engine::ControlsConfig c;
+    c.keys["horn"] = {"f"};
+    c.keys["camera"] = {"g", "v"};
+    EXPECT_TRUE(engine::addBoundKey(c, "horn", "j"));
+    EXPECT_EQ(c.keys["horn"], (std::vector<std::string>{"f", "j"}));
+    EXPECT_FALSE(engine::addBoundKey(c, "horn", "j")) << "already the action's";
+    // Bound to another action, the key leaves the first; an action left with none is dropped.
+    EXPECT_TRUE(engine::addBoundKey(c, "camera", "f"));
+    EXPECT_EQ(c.keys["horn"], (std::vector<std::string>{"j"}));
+    EXPECT_EQ(c.keys["camera"], (std::vector<std::string>{"g", "v", "f"}));
+    EXPECT_TRUE(engine::addBoundKey(c, "doors", "j"));
+    EXPECT_EQ(c.keys.count("horn"), 0u);
+    EXPECT_EQ(c.keys["doors"], (std::vector<std::string>{"j"}));
+}
+
 } // namespace

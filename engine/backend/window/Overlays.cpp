@@ -64,14 +64,42 @@ void drawFrameOverlay(const FrameTimes& times, const FrameCounts& counts) {
     ImGui::End();
 }
 
-void drawKeyHelp(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows) {
+KeyHelpRequest drawKeyHelp(const std::string& title, const std::vector<KeyHelpEntry>& entries,
+                           const std::vector<std::pair<std::string, std::string>>& extra, const std::string& waitingFor,
+                           const std::string& message) {
+    KeyHelpRequest req;
     const ImVec2 size = ImGui::GetIO().DisplaySize;
-    if (beginOverlay("##keyhelp", ImVec2(size.x - 10, 10), ImVec2(1, 0))) {
+    ImGui::SetNextWindowPos(ImVec2(size.x - 10, 10), ImGuiCond_Always, ImVec2(1, 0));
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    // Takes clicks (its buttons) but never the keyboard focus, so the game keeps its keys.
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_NoNav;
+    if (ImGui::Begin("##keyhelp", nullptr, flags)) {
         ImGui::TextUnformatted(title.c_str());
         ImGui::Separator();
-        if (rows.empty()) ImGui::TextDisabled("no keys in this scene");
-        if (!rows.empty() && ImGui::BeginTable("keys", 2)) {
-            for (const auto& [keys, what] : rows) {
+        if (entries.empty() && extra.empty()) ImGui::TextDisabled("no keys in this scene");
+        if (ImGui::BeginTable("keys", 3)) {
+            for (const KeyHelpEntry& e : entries) {
+                ImGui::PushID(e.action.c_str());
+                ImGui::TableNextRow();
+                ImGui::TableSetColumnIndex(0);
+                ImGui::TextUnformatted(e.keys.c_str());
+                ImGui::TableSetColumnIndex(1);
+                ImGui::TextUnformatted(e.what.c_str());
+                ImGui::TableSetColumnIndex(2);
+                if (e.action == waitingFor) {
+                    ImGui::TextColored(ImVec4(1, 0.84f, 0, 1), "press a key (Esc: cancel)");
+                } else {
+                    if (ImGui::SmallButton("add key")) req.change = e.action;
+                    if (e.changed) {
+                        ImGui::SameLine();
+                        if (ImGui::SmallButton("reset")) req.reset = e.action;
+                    }
+                }
+                ImGui::PopID();
+            }
+            for (const auto& [keys, what] : extra) {
                 ImGui::TableNextRow();
                 ImGui::TableSetColumnIndex(0);
                 ImGui::TextUnformatted(keys.c_str());
@@ -80,9 +108,11 @@ void drawKeyHelp(const std::string& title, const std::vector<std::pair<std::stri
             }
             ImGui::EndTable();
         }
-        ImGui::TextDisabled("F2 hides this");
+        if (!message.empty()) ImGui::TextUnformatted(message.c_str());
+        ImGui::TextDisabled("F2 hides this; added keys are kept in controls.json");
     }
     ImGui::End();
+    return req;
 }
 
 void drawPausedBanner(int width, int height) {

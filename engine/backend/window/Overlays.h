@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Bindings.h"
+
 namespace engine {
 
 class World;
@@ -31,8 +33,17 @@ struct FrameCounts {
 FrameCounts countObjects(const World& world);
 
 void drawFrameOverlay(const FrameTimes& times, const FrameCounts& counts);
-/// The key help: a title and rows of (keys, what they do).
-void drawKeyHelp(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows);
+/// What the player asked of the bindings screen in a frame: an action to bind a new key to, or
+/// one whose added keys go back to the defaults ("" for none).
+struct KeyHelpRequest {
+    std::string change, reset;
+};
+/// The key help and bindings screen: a title, the actions with their keys and what they do, each
+/// with a button to add a key (and one to reset an action the player changed), then `extra` rows
+/// that cannot be changed. `waitingFor` is the action whose new key is awaited.
+KeyHelpRequest drawKeyHelp(const std::string& title, const std::vector<KeyHelpEntry>& entries,
+                           const std::vector<std::pair<std::string, std::string>>& extra, const std::string& waitingFor,
+                           const std::string& message);
 void drawPausedBanner(int width, int height);
 /// The mark around the button the keyboard or a pad selected (nothing when none is), so the
 /// player sees where Enter or A goes.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <thread>
+#include <utility>
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -69,6 +70,8 @@ struct WindowApp::Impl {
     std::map<std::string, bool> padHeld;                ///< the driving pad's controls held down
     bool frameOverlay = false;
     bool keyHelp = false;
+    std::string rebinding;      ///< the action whose new key is awaited on the bindings screen
+    std::string bindingMessage; ///< the last change's outcome, shown on the screen
     FrameTimes frameTimes;
     std::chrono::steady_clock::time_point lastFrameEnd{};
     std::size_t uiDrawCalls = 0; ///< Dear ImGui's draw commands of the frame before
@@ -170,6 +173,10 @@ struct WindowApp::Impl {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
+                if (!rebinding.empty() && e.key.keysym.sym != SDLK_F2) {
+                    takeNewKey(e.key.keysym.sym);
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_F11) {
                     if (auto* sc = world.service<Screen>()) {
                         sc->setFullScreen(!fullscreen);
@@ -185,6 +192,7 @@ struct WindowApp::Impl {
                 }
                 if (e.key.keysym.sym == SDLK_F2) {
                     keyHelp = !keyHelp;
+                    rebinding.clear();
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F3) {
@@ -231,6 +239,45 @@ struct WindowApp::Impl {
         }
         applyFullScreen(world);
         applyScreenSize(world);
+    }
+
+    // The key pressed on the bindings screen joins the awaited action's keys, and the controls
+    // file is written at once.
+    void takeNewKey(SDL_Keycode k) {
+        const std::string action = std::exchange(rebinding, {});
+        const std::string name = windowKeyName(k);
+        if (k == SDLK_ESCAPE) {
+            bindingMessage.clear();
+            return;
+        }
+        if (name.empty() || k == SDLK_F1 || k == SDLK_F2 || k == SDLK_F3 || k == SDLK_F11) {
+            bindingMessage = "That key cannot be bound; " + action + " is unchanged.";
+            return;
+        }
+        if (!addBoundKey(opts.controls, action, name)) {
+            bindingMessage = name + " already drives " + action + ".";
+            return;
+        }
+        bindingMessage = name + " now drives " + action + ".";
+        saveBindings();
+    }
+
+    void resetBinding(const std::string& action) {
+        opts.controls.keys.erase(action);
+        bindingMessage = action + " has its default keys again.";
+        saveBindings();
+    }
+
+    void saveBindings() {
+        if (opts.controlsFile.empty()) return;
+        std::string err;
+        if (saveControls(opts.controlsFile, opts.controls, err))
+            log("Controls: saved " + opts.controlsFile.string() + ".");
+        else {
+            logError("Controls: cannot save " + opts.controlsFile.string() + ": " + err +
+                     "; the change lasts for this session");
+            bindingMessage += " (not saved: " + err + ")";
+        }
     }
 
     // A size the game or a script gave the Screen service (`screen W H`) becomes the window's, so
@@ -323,11 +370,17 @@ struct WindowApp::Impl {
             drawFrameOverlay(frameTimes, counts);
         }
         if (keyHelp) {
-            auto rows = keyHelpRows(world, opts.controls);
-            rows.emplace_back("arrows / Tab, Enter  (pad d-pad / stick, a, b)",
-                              "menus and dialogs: move the selection, press it, back");
-            drawKeyHelp("Keys in " + world.activeSceneName() + " (F1 inspector, F3 frame times, F11 full screen)",
-                        rows);
+            const std::vector<std::pair<std::string, std::string>> extra = {
+                {"arrows / Tab, Enter  (pad d-pad / stick, a, b)",
+                 "menus and dialogs: move the selection, press it, back"}};
+            KeyHelpRequest req =
+                drawKeyHelp("Keys in " + world.activeSceneName() + " (F1 inspector, F3 frame times, F11 full screen)",
+                            keyHelpEntries(world, opts.controls), extra, rebinding, bindingMessage);
+            if (!req.change.empty()) {
+                rebinding = req.change;
+                bindingMessage.clear();
+            }
+            if (!req.reset.empty()) resetBinding(req.reset);
         }
         if (pausedByFocus() && !opts.hidden) drawPausedBanner(w, h);
         ImGui::Render();
@@ -427,6 +480,13 @@ void WindowApp::step(World& world, double dt) {
 }
 
 bool WindowApp::paused() const { return impl_->pausedByFocus(); }
+
+void WindowApp::beginRebinding(const std::string& action) {
+    impl_->rebinding = action;
+    impl_->bindingMessage.clear();
+}
+const std::string& WindowApp::rebinding() const { return impl_->rebinding; }
+const ControlsConfig& WindowApp::controls() const { return impl_->opts.controls; }
 
 void WindowApp::setOverlay(Overlay which, bool shown) {
     (which == Overlay::FrameTimes ? impl_->frameOverlay : impl_->keyHelp) = shown;

@@ -19,6 +19,8 @@ struct WindowOptions {
     bool hidden = false;  ///< scripted runs: no window shown
     std::string title = "railrun";
     ControlsConfig controls; ///< the player's controls file, read at start
+    /// Where a binding the player changes is written at once (empty: kept for the session only).
+    std::filesystem::path controlsFile;
     /// A session is being recorded: play runs fixed frames of 1/60 s (as many as the real time
     /// that passed calls for) and keeps the virtual clock the recording started.
     bool recording = false;
@@ -47,6 +49,12 @@ public:
     enum class Overlay { FrameTimes, KeyHelp };
     void setOverlay(Overlay which, bool shown);
     bool overlayShown(Overlay which) const;
+
+    /// The bindings screen (the key help): the next key pressed is added to `action` and the
+    /// controls file written; Escape cancels.
+    void beginRebinding(const std::string& action);
+    const std::string& rebinding() const;
+    const ControlsConfig& controls() const;
 
     struct Impl;  ///< SDL, GL and ImGui state (WindowApp.cpp)
 

@@ -20,7 +20,8 @@ public:
         // A scripted run shows no window and does not wait for vertical sync.
         o.hidden = opts.script.has_value();
         o.vsync = !opts.script.has_value();
-        o.controls = loadControls(controlsFilePath());
+        o.controlsFile = controlsFilePath();
+        o.controls = loadControls(o.controlsFile);
         o.recording = opts.record.has_value() && !opts.script;
         if (o.recording)
             if (auto* d = world.service<Device>()) useDesktopForRecording(*d);

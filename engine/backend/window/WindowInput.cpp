@@ -37,6 +37,8 @@ std::string keyName(int k) {
 }
 } // namespace
 
+std::string windowKeyName(int sdlKey) { return keyName(sdlKey); }
+
 void windowKey(World& world, int sdlKey, bool down, const ControlsConfig* controls) {
     std::string name = keyName(sdlKey);
     auto* in = world.service<Input>();

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "engine/Bindings.h"
+#include "engine/Controls.h"
 #include "engine/Navigation.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
@@ -118,6 +122,65 @@ TEST(WindowKeys, F2TogglesTheKeyHelpAndAddedKeysAndPadButtonsDriveTheirActions) 
     app.step(world, engine::World::kHeadlessFrame);
     EXPECT_TRUE(in->getKey("h")) << "held by the pad's Y";
     EXPECT_TRUE(in->getKey("escape"));
+}
+
+// The bindings screen: the key pressed for an action is added to it and written to the controls
+// file at once (a damaged file having been set aside); window keys cannot be bound; Escape
+// cancels.
+TEST(WindowKeys, TheBindingsScreenWritesTheNewKeyAtOnce) {
+    static const bool table = engine::registerBindings({"Bind", "", {{"windowTestBell", {"k"}, "bell", {}}}});
+    ASSERT_TRUE(table);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("railrun-bind-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "controls.json";
+    std::ofstream(file) << "{\"keys\": {\"windowTestBell\": 7}}"; // damaged
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.controlsFile = file;
+    o.controls = engine::loadControls(file);
+    ASSERT_TRUE(std::filesystem::exists(dir / "controls.json.damaged"));
+    ASSERT_FALSE(std::filesystem::exists(file));
+    engine::World world;
+    engine::WindowApp app;
+    std::string err;
+    ASSERT_TRUE(app.open(o, err)) << err;
+    app.step(world, engine::World::kHeadlessFrame);
+    auto press = [&](SDL_Keycode k) {
+        pushKey(k);
+        app.step(world, engine::World::kHeadlessFrame);
+    };
+    app.beginRebinding("windowTestBell");
+    press(SDLK_F3); // the window's own key: refused, nothing written
+    EXPECT_EQ(app.rebinding(), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    app.beginRebinding("windowTestBell");
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    app.beginRebinding("windowTestBell");
+    press(SDLK_j);
+    EXPECT_EQ(app.rebinding(), "");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    engine::ControlsConfig read = engine::loadControls(file);
+    EXPECT_EQ(read.keys["windowTestBell"], (std::vector<std::string>{"j"}));
+    EXPECT_TRUE(read.pauseOnFocusLoss);
+    EXPECT_TRUE(std::filesystem::exists(dir / "controls.json.damaged")) << "the damaged copy is kept";
+    // The new key drives the action from now on, the default still does.
+    auto* in = world.service<engine::Input>();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_j;
+    SDL_PushEvent(&e);
+    app.step(world, engine::World::kHeadlessFrame);
+    EXPECT_TRUE(in->getKey("k"));
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    app.step(world, engine::World::kHeadlessFrame);
+    std::filesystem::remove_all(dir);
 }
 
 // Four buttons in a 2×2 grid, listed in the scene in another order than on the screen (D, A, C,
