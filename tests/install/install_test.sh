@@ -24,12 +24,23 @@ if env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --headless --script yard.rrs -
   exit 1
 fi
 
-# A window run finds the installed window module; without it the binary says so and exits 2.
+# A window run finds the installed modules (the start scene plays a movie). Without the movie
+# module the movie is skipped with the reason; without the window module the binary says so and
+# exits 2.
 module="$root/lib/railrun/railrun-window.so"
+movie="$root/lib/railrun/railrun-movie.so"
 if [ -f "$build/railrun-window.so" ]; then
   [ -f "$module" ] || { echo "not installed: lib/railrun/railrun-window.so"; exit 1; }
-  printf 'frames 1\n' > "$work/one.rrs"
-  SDL_VIDEODRIVER=offscreen env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --script one.rrs --data-dir "$work/data"
+  [ -f "$movie" ] || { echo "not installed: lib/railrun/railrun-movie.so"; exit 1; }
+  printf 'frames 2\n' > "$work/one.rrs"
+  SDL_VIDEODRIVER=offscreen env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --script one.rrs --data-dir "$work/data" \
+    2> "$work/err.txt"
+  if grep -q "did not load" "$work/err.txt"; then cat "$work/err.txt"; exit 1; fi
+  rm "$movie"
+  SDL_VIDEODRIVER=offscreen env -u RAILRUN_CONTENT_DIR "$root/bin/railrun" --script one.rrs --data-dir "$work/data" \
+    2> "$work/err.txt"
+  grep -q "the movie decoder did not load: railrun-movie.so" "$work/err.txt" ||
+    { echo "no reason given for the missing movie module:"; cat "$work/err.txt"; exit 1; }
   rm "$module"
   status=0
   SDL_VIDEODRIVER=offscreen "$root/bin/railrun" --script one.rrs --data-dir "$work/data" 2> "$work/err.txt" || status=$?

@@ -1,6 +1,6 @@
 #pragma once
-// Decodes a movie file (any container and codec libavformat/libavcodec know, .mp4 in practice)
-// frame by frame into RGBA for the full-screen movie player.
+// Decodes a movie file frame by frame into RGBA for the full-screen movie player, through the
+// movie module (engine/backend/movie/MovieFile.h), loaded when the first movie is opened.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,10 +11,13 @@
 
 namespace engine {
 
+class MovieFile;
+
 class MovieDecoder final : public MovieBackend {
 public:
     MovieDecoder();
     ~MovieDecoder() override;
+    /// False, with the reason, when the file cannot be decoded or the movie module is missing.
     bool open(const std::filesystem::path& file, double& duration, std::string& err) override;
     void close() override;
     /// The frame shown at `seconds` into the movie (decoding forward as needed); null when none.
@@ -26,8 +29,7 @@ public:
 
 private:
     bool decodeNext();
-    struct Av;
-    std::unique_ptr<Av> av_;
+    std::unique_ptr<MovieFile> file_;
     std::vector<uint8_t> rgba_;
     int width_ = 0, height_ = 0;
     double framePts_ = -1;
