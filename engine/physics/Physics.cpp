@@ -585,6 +585,7 @@ void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
             out.push_back({{b.serial, a.serial}, {b.collider, a.collider, kind}});
     };
     dirtyIds_.clear();
+    seekerIds_.clear();
     for (uint32_t id = 0; id < entries_.size(); ++id) {
         Entry& e = entries_[id];
         if (!e.collider) continue;
@@ -593,6 +594,7 @@ void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
             e.pairDirty = true;
         }
         if (e.pairDirty) dirtyIds_.push_back(id);
+        if (seeks(e)) seekerIds_.push_back(id);
     }
     if (bruteForce_) {
         for (uint32_t id = 0; id < entries_.size(); ++id) {
@@ -609,6 +611,17 @@ void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
         for (const auto& [key, c] : contacts_)
             if (!entries_[c.a->entry_].pairDirty && !entries_[c.b->entry_].pairDirty) out.push_back({key, c});
         for (uint32_t id : dirtyIds_) {
+            // A changed collider that does not search pairs only with one that does; with few of
+            // those (none at all for trains without bodies), testing them is cheaper than walking
+            // its grid cells, and finds the same pairs.
+            if (const Entry& x = entries_[id]; !seeks(x) && seekerIds_.size() <= kFewSeekers) {
+                for (uint32_t j : seekerIds_) {
+                    const Entry& y = entries_[j];
+                    if (y.flat != x.flat || (y.pairDirty && j < id)) continue; // a changed pair once
+                    test(y, x);
+                }
+                continue;
+            }
             Bounds q = grow(entries_[id].bounds, kContactOffset);
             candidates(q, entries_[id].flat, [&](uint32_t j) {
                 const Entry& x = entries_[id];

@@ -173,6 +173,8 @@ private:
     std::vector<uint32_t> dirtyIds_;  ///< scratch: entries whose pairs are searched again
     std::vector<std::pair<Rigidbody*, uint32_t>> ownPairs_; ///< scratch: dynamic bodies' solid entries
     std::vector<uint32_t> ownIds_;                          ///< scratch: one body's entries
+    std::vector<uint32_t> seekerIds_; ///< scratch: entries that search pairs (triggers, bodies' colliders)
+    static constexpr std::size_t kFewSeekers = 32;
     std::vector<Rigidbody*> bodies_;  ///< registration order
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover
