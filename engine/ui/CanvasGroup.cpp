@@ -1,7 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include <vector>
-
 #include "engine/Object.h"
 
 namespace engine {
@@ -26,12 +24,10 @@ CanvasGroup::State CanvasGroup::apply(const GameObject& go, State s) {
     return s;
 }
 
+// From the root down, so a group that ignores its parents resets what lies above it. Asked every
+// frame by each selectable, so it walks up without allocating.
 CanvasGroup::State CanvasGroup::effective(const GameObject& go) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* g = &go; g; g = g->parent()) chain.push_back(g);
-    State s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = apply(**it, s);
-    return s;
+    return apply(go, go.parent() ? effective(*go.parent()) : State{});
 }
 
 } // namespace engine
