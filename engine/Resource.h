@@ -1,6 +1,7 @@
 #pragma once
 // Resource types: textures, sprites, audio clips, fonts and templates. Resources are shared
 // and immutable once registered; fields hold them as shared pointers.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +23,26 @@ struct Resource {
     std::string shortName() const;  ///< last segment of the name
 };
 
+/// A number given to one texture object only, never again in the process (a copy gets its own):
+/// caches of uploaded pixels key by it, since a freed texture's address can come back.
+class TextureSerial {
+public:
+    TextureSerial() : value_(next()) {}
+    TextureSerial(const TextureSerial&) : TextureSerial() {}
+    TextureSerial& operator=(const TextureSerial&) { return *this; }
+    uint64_t value() const { return value_; }
+
+private:
+    static uint64_t next() {
+        static std::atomic<uint64_t> counter{0};
+        return ++counter;
+    }
+    uint64_t value_;
+};
+
 struct Texture : Resource {
     Texture() : Resource(ResourceKind::Texture) {}
+    TextureSerial serial;
     int width = 0, height = 0;
     Color color = Color::white();       ///< fill colour of a generated texture
     std::vector<uint8_t> rgba;          ///< pixels, row 0 at the top; empty for a plain fill
