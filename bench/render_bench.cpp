@@ -50,7 +50,8 @@ bool openWindow(engine::WindowApp& app, benchmark::State& state) {
 // Whole frames of the world that build() lays out: input, the world's frame, scene, UI, swap.
 // Arguments: the quality level (2, the middle one, draws sun shadows; 1 is the same without them)
 // and the anti-aliasing samples.
-void renderFrames(benchmark::State& state, void (*build)(engine::World&)) {
+// `move`, when given, changes the world before each frame.
+void renderFrames(benchmark::State& state, void (*build)(engine::World&), void (*move)(engine::World&) = nullptr) {
     engine::World world;
     engine::WindowApp app;
     if (!openWindow(app, state)) return;
@@ -59,6 +60,7 @@ void renderFrames(benchmark::State& state, void (*build)(engine::World&)) {
     rs->setQualityLevel(int(state.range(0)));
     rs->setAntiAliasing(int(state.range(1)));
     for (auto _ : state) {
+        if (move) move(world);
         app.step(world, engine::World::kHeadlessFrame);
         glFinish();
     }
@@ -76,6 +78,21 @@ BENCHMARK(BM_Render2000Boxes)
     ->Iterations(60)
     ->Repetitions(5)
     // The quickest repetition too: on a busy machine it shows the renderer's own cost best.
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+// The same with one box moving, so the sun's shadow map is drawn again every frame.
+void BM_Render2000BoxesOneMoving(benchmark::State& state) {
+    renderFrames(state, buildBoxes, [](engine::World& world) {
+        static float t = 0;
+        world.findPath("/Box")->setPosition({std::sin(t += 0.05f) * 3 - 50, 0, 0});
+    });
+}
+BENCHMARK(BM_Render2000BoxesOneMoving)
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->Repetitions(5)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 

@@ -435,7 +435,7 @@ GlRenderer::~GlRenderer() {
         if (b.vao) glDeleteVertexArrays(1, &b.vao);
         if (b.vbo) glDeleteBuffers(1, &b.vbo);
     }
-    for (auto& [t, id] : textures_) glDeleteTextures(1, &id);
+    for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
     if (materialTex_) glDeleteTextures(1, &materialTex_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -674,6 +674,17 @@ void GlRenderer::ensureTargets(int w, int h, int samples) {
 
 void GlRenderer::beginFrame(int w, int h, const FrameSettings& s) {
     settings_ = s;
+    // Textures not drawn for a while are let go (their texture objects may be gone).
+    constexpr uint64_t kTextureIdleFrames = 600;
+    if (++frameNumber_ % kTextureIdleFrames == 0)
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (frameNumber_ - it->second.lastUsed < kTextureIdleFrames) {
+                ++it;
+                continue;
+            }
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        }
     frameW_ = w;
     frameH_ = h;
     int samples = s.samples > 1 ? std::min(s.samples, maxSamples_) : 0;
@@ -810,8 +821,11 @@ void GlRenderer::add(Primitive p, const Instance& instance, const Texture* textu
 }
 
 unsigned GlRenderer::textureId(const Texture& t) {
-    auto it = textures_.find(&t);
-    if (it != textures_.end()) return it->second;
+    auto it = textures_.find(t.serial.value());
+    if (it != textures_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return it->second.id;
+    }
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -826,12 +840,13 @@ unsigned GlRenderer::textureId(const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[&t] = id;
+    textures_[t.serial.value()] = {id, frameNumber_};
     return id;
 }
 
 void GlRenderer::ensureShadowMap(int size) {
     if (size == shadowSize_ && shadowTex_) return;
+    shadowMapValid_ = false;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowSize_ = size;
@@ -853,6 +868,11 @@ void GlRenderer::ensureShadowMap(int size) {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+}
+
+// Untextured lit solids throw shadows; the ground (planes) and sprites (quads) do not.
+bool GlRenderer::castsShadow(const BatchKey& key, const Batch& b) {
+    return !b.list.empty() && !key.tex && !key.unlit && key.prim != Primitive::Plane && key.prim != Primitive::Quad;
 }
 
 // Renders the depth of every opaque caster as the sun sees it, over the part of the view nearest
@@ -922,7 +942,21 @@ bool GlRenderer::drawShadowMap() {
     shadowMatrix_ = bias * lightVP;
     shadowTexelWorld_ = texel;
 
+    // A map drawn from the same light, fit and casters is still right: a still scene keeps it.
+    std::vector<float>& key = shadowKeyScratch_;
+    key.assign(lightVP.m, lightVP.m + 16);
+    key.push_back(float(s.shadowSize));
+    for (auto& [bk, b] : batches_) {
+        if (!castsShadow(bk, b)) continue;
+        key.push_back(float(int(bk.prim)));
+        key.push_back(float(b.list.size()));
+        for (const Instance& i : b.list) key.insert(key.end(), i.model.m, i.model.m + 16);
+    }
     ensureShadowMap(s.shadowSize);
+    if (shadowMapValid_ && key == shadowKey_) return true;
+    std::swap(shadowKey_, key);
+    shadowMapValid_ = true;
+    ++shadowMapRenders_;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, s.shadowSize, s.shadowSize);
     glDepthMask(GL_TRUE);
@@ -930,17 +964,19 @@ bool GlRenderer::drawShadowMap() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the sun: half the triangles, and a lit face never
+    // shadows itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightVP.m);
-    for (auto& [key, b] : batches_) {
-        if (b.list.empty() || key.tex || key.unlit) continue;
-        if (key.prim == Primitive::Plane || key.prim == Primitive::Quad) continue;  // ground does not cast
-        drawBatch(key.prim, b);
-    }
+    for (auto& [bk, b] : batches_)
+        if (castsShadow(bk, b)) drawBatch(bk.prim, b);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, frameW_, frameH_);
     return true;

@@ -94,8 +94,10 @@ public:
     std::size_t drawCalls() const { return drawCalls_; }
     /// Triangles the last flush drew, the shadow map's included.
     std::size_t triangles() const { return triangles_; }
-    /// Whether the last flush drew a shadow map.
+    /// Whether the last flush shaded with a shadow map.
     bool shadowsDrawn() const { return shadowsDrawn_; }
+    /// How many times a shadow map was rendered (a still scene re-uses the last one).
+    std::size_t shadowMapRenders() const { return shadowMapRenders_; }
     int samples() const { return samples_; }
 
     /// RGBA pixels of the framebuffer, top row first.
@@ -134,6 +136,7 @@ private:
     void prepareBatch(Primitive p, Batch& b);
     void drawBatch(Primitive p, const Batch& b);
     bool drawShadowMap();
+    static bool castsShadow(const BatchKey& key, const Batch& b);
     void ensureTargets(int w, int h, int samples);
     void ensureShadowMap(int size);
     void setFrameUniforms(unsigned program);
@@ -158,7 +161,13 @@ private:
     unsigned depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     Mesh meshes_[int(Primitive::Count)];
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
-    std::unordered_map<const Texture*, unsigned> textures_;
+    /// Uploaded textures by their serial, with the frame that last drew each.
+    struct CachedTexture {
+        unsigned id = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    uint64_t frameNumber_ = 0;
     Mat4 view_, proj_;
     Vec3 eye_;
     Lighting lighting_;
@@ -177,6 +186,9 @@ private:
     Mat4 shadowMatrix_;
     float shadowTexelWorld_ = 0;
     bool shadowsDrawn_ = false;
+    bool shadowMapValid_ = false;                     ///< the map holds what shadowKey_ describes
+    std::vector<float> shadowKey_, shadowKeyScratch_; ///< the light's matrix, size and casters' models
+    std::size_t shadowMapRenders_ = 0;
 
     // Ground materials: a texture array, one layer per Material after None.
     unsigned materialTex_ = 0;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
+#include "engine/backend/window/Draw.h"
+#include "engine/backend/window/GlRenderer.h"
 #include "engine/backend/window/WindowApp.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Screen.h"
@@ -57,7 +61,8 @@ engine::WindowApp* window(std::string& err) {
 
 // Loads `scene` into a fresh world, renders a few frames at `quality` with `samples` of
 // anti-aliasing and reads the picture back.
-Frame render(const std::string& scene, int quality = 3, int samples = 0) {
+Frame render(const std::string& scene, int quality = 3, int samples = 0,
+             const std::function<void(engine::World&)>& setup = {}) {
     engine::World world;
     std::string err;
     Frame f;
@@ -74,6 +79,7 @@ Frame render(const std::string& scene, int quality = 3, int samples = 0) {
     auto* rs = world.service<engine::RenderSettings>();
     rs->setQualityLevel(quality);
     rs->setAntiAliasing(samples);
+    if (setup) setup(world);
     for (int i = 0; i < 2; ++i) app->step(world, engine::World::kHeadlessFrame);
     fs::path shot = fs::temp_directory_path() / ("railrun-shading-" + std::to_string(::getpid()) + ".png");
     if (!app->screenshot(shot, err)) {
@@ -94,6 +100,18 @@ Frame render(const std::string& scene, int quality = 3, int samples = 0) {
 
 const char* kCamera = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -6],
     "components": [{"type": "Camera", "clearFlags": 1, "backgroundColor": [0, 0, 0, 1]}]})";
+
+// Looking straight down at white ground; a box floats 3 m up and the sun falls at 60°, so
+// the shadow lies 1.7 m towards +z (up on the screen) from under the box.
+const char* kShadowScene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": 1,
+                     "backgroundColor": [0, 0, 0, 1]}]},
+    {"name": "Sun", "rotation": [60, 0, 0], "components": [{"type": "Light", "lightType": 0}]},
+    {"name": "Ground", "position": [0, -0.5, 0], "scale": [30, 1, 30],
+     "components": [{"type": "MeshRenderer", "mesh": "box"}]},
+    {"name": "Box", "position": [0, 3, 0], "scale": [1.5, 1.5, 1.5],
+     "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})";
 
 } // namespace
 
@@ -128,17 +146,7 @@ TEST_F(Shading, MultisamplingBlendsTheEdgesOfATiltedBox) {
 }
 
 TEST_F(Shading, SunShadowsFromTheMiddleQualityLevelUp) {
-    // Looking straight down at white ground; a box floats 3 m up and the sun falls at 60°, so
-    // the shadow lies 1.7 m towards +z (up on the screen) from under the box.
-    const std::string scene = R"({"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": 1,
-                         "backgroundColor": [0, 0, 0, 1]}]},
-        {"name": "Sun", "rotation": [60, 0, 0], "components": [{"type": "Light", "lightType": 0}]},
-        {"name": "Ground", "position": [0, -0.5, 0], "scale": [30, 1, 30],
-         "components": [{"type": "MeshRenderer", "mesh": "box"}]},
-        {"name": "Box", "position": [0, 3, 0], "scale": [1.5, 1.5, 1.5],
-         "components": [{"type": "MeshRenderer", "mesh": "box"}]}]})";
+    const std::string scene = kShadowScene;
     const float pxPerMetre = kH / 10.0f;
     const int shadowY = kH / 2 - int(1.73f * pxPerMetre), openY = kH / 2 + int(3.5f * pxPerMetre);
     struct Case {
@@ -173,6 +181,28 @@ TEST_F(Shading, LampsGlowInTheDarkAndShowTheRenderersColour) {
     EXPECT_GT(f.at(lampX, kH / 2)[1], 200) << "the lamp glows green";
     EXPECT_LT(f.at(lampX, kH / 2)[0], 60);
     EXPECT_LT(f.at(ballX, kH / 2)[1], 80) << "an unlit sphere stays dark";
+}
+
+TEST_F(Shading, LampsShineThroughFogThatHidesPlainParts) {
+    // Fog fully grey at 10 m; a lamp and a plain sphere of the same colour 8 m away.
+    const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
+        {"name": "Lamp", "position": [-1.6, 0, 2], "scale": [8, 8, 8],
+         "components": [{"type": "MeshRenderer", "mesh": "signal_lamp", "color": [0.1, 0.9, 0.2, 1]}]},
+        {"name": "Ball", "position": [1.6, 0, 2], "scale": [2.5, 2.5, 2.5],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [0.1, 0.9, 0.2, 1]}]}]})";
+    Frame f = render(scene, 3, 0, [](engine::World& w) {
+        auto* rs = w.service<engine::RenderSettings>();
+        rs->fog = true;
+        rs->fogColor = {0.5f, 0.5f, 0.5f, 1};
+        rs->fogStartDistance = 0;
+        rs->fogEndDistance = 10;
+    });
+    ASSERT_EQ(f.w, kW);
+    // 1 m is about 15.6 px at 6 m and 11.7 px at 8 m.
+    const unsigned char* lamp = f.at(kW / 2 - 19, kH / 2);
+    const unsigned char* ball = f.at(kW / 2 + 19, kH / 2);
+    EXPECT_GT(lamp[1] - lamp[0], 100) << "the lamp keeps its green through the fog";
+    EXPECT_LT(std::abs(ball[1] - ball[0]), 60) << "the plain sphere is mostly fog";
 }
 
 TEST_F(Shading, TheSkyIsLighterAtTheHorizon) {
@@ -231,4 +261,49 @@ TEST_F(Shading, AnimatorBoolsLowerBarriersAndOpenCoachDoors) {
     const unsigned char* door = shut.at(kW / 2, kH / 2);
     const unsigned char* doorway = open.at(kW / 2, kH / 2);
     EXPECT_GT(door[2], doorway[2] + 40) << "the blue door slides away from a dark doorway";
+}
+
+TEST_F(Shading, AStillSceneKeepsItsShadowMapAndAMovedCasterRedrawsIt) {
+    std::string err;
+    ASSERT_TRUE(window(err)) << err;
+    engine::World world;
+    ASSERT_TRUE(engine::loadSceneJson(world, kShadowScene, "shading.json", err)) << err;
+    world.service<engine::RenderSettings>()->setQualityLevel(2);
+    engine::gl::GlRenderer r;
+    ASSERT_TRUE(r.init(err)) << err;
+    for (int i = 0; i < 3; ++i) engine::drawScene(world, r, kW, kH);
+    EXPECT_TRUE(r.shadowsDrawn());
+    EXPECT_EQ(r.shadowMapRenders(), 1u) << "nothing moved: the first map serves";
+    world.findPath("/Box")->setPosition({0.5f, 3, 0});
+    engine::drawScene(world, r, kW, kH);
+    EXPECT_EQ(r.shadowMapRenders(), 2u) << "a caster moved";
+    world.findPath("/Sun")->setEulerAngles({70, 0, 0});
+    engine::drawScene(world, r, kW, kH);
+    EXPECT_EQ(r.shadowMapRenders(), 3u) << "the sun turned";
+}
+
+TEST_F(Shading, ATextureAtAFreedTexturesAddressShowsItsOwnPixels) {
+    std::string err;
+    ASSERT_TRUE(window(err)) << err;
+    engine::gl::GlRenderer r;
+    ASSERT_TRUE(r.init(err)) << err;
+    // Both textures live in the same storage, one after the other, as a reused allocation would.
+    alignas(engine::Texture) unsigned char storage[sizeof(engine::Texture)];
+    auto drawFilledWith = [&](uint8_t red, uint8_t green) {
+        auto* t = new (storage) engine::Texture();
+        t->width = t->height = 1;
+        t->rgba = {red, green, 0, 255};
+        r.beginFrame(kW, kH, {});
+        r.setCamera(engine::gl::Mat4{}, engine::gl::Mat4{}, {0, 0, -1}); // clip space is world space
+        r.clear(1, engine::Color{0, 0, 0, 1}, true);
+        r.add(engine::gl::Primitive::Quad, engine::gl::Mat4::trs({}, {}, {2, 2, 1}), engine::Color::white(), t, true);
+        r.flush();
+        r.endFrame();
+        std::vector<uint8_t> px = r.readPixels(kW, kH);
+        t->~Texture();
+        const uint8_t* c = &px[(std::size_t(kH / 2) * kW + kW / 2) * 4];
+        return std::vector<int>{c[0], c[1]};
+    };
+    EXPECT_EQ(drawFilledWith(255, 0), (std::vector<int>{255, 0}));
+    EXPECT_EQ(drawFilledWith(0, 255), (std::vector<int>{0, 255})) << "the second texture, not the first one's image";
 }
