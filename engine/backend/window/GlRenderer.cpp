@@ -965,7 +965,7 @@ bool GlRenderer::drawShadowMap() {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     // Only the faces turned away from the sun: half the triangles, and a lit face never
-    // shadows itself.
+    // shadows itself (faces lit at a grazing angle no longer darken).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glFrontFace(GL_CW);
