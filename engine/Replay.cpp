@@ -48,6 +48,7 @@ void SessionRecorder::start(World& world, const std::string& startScene) {
     line("# railrun: a recorded session; replay it with railrun --headless --script " + file_.filename().string());
     line("sandbox");
     line("seed " + std::to_string(randomSeed()));
+    line("ads movies"); // rewarded videos play as in the window: a movie, then the reward
     if (const Device* d = world.service<Device>())
         line("clock set " + formatDateTime(d->now()) + " " + std::to_string(d->offsetMinutes()));
     if (const Screen* sc = world.service<Screen>())

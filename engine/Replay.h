@@ -4,6 +4,7 @@
 //
 //   sandbox                      the replay keeps its store and files in a temporary folder
 //   seed N                       the random generator's seed
+//   ads movies                   rewarded videos play a movie before the reward, as in the window
 //   clock set DATE OFFSET        the local time the session started at
 //   screen W H                   the screen size
 //   prefs set KIND KEY VALUE     every stored key as the session found it

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Reflect.h"
 #include "engine/services/Device.h"
+#include "engine/services/MoviePlayer.h"
 
 namespace engine {
 
@@ -18,6 +19,15 @@ void Ads::hideBigBanner() { record("bigbanner hide"); }
 void Ads::requestRewardedVideo() {
     record("rewarded request");
     if (rewardedAvailable && rewardedVideoPresenter) rewardedVideoPresenter(*this);
+}
+
+void Ads::presentRewardedAsMovie() {
+    rewardedVideoPresenter = [](Ads& a) {
+        auto* p = a.world ? a.world->service<MoviePlayer>() : nullptr;
+        if (!p || !p->play(
+                      "RewardedVideo.mp4", [&a] { a.raiseRewardShown(); }, false))
+            a.raiseRewardShown();
+    };
 }
 
 void Ads::openRatePage() {

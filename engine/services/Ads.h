@@ -24,6 +24,9 @@ public:
     /// Window: shows a short placeholder video for a requested rewarded video and calls
     /// raiseRewardShown() when it has played. Empty headless: the reward waits for `ads reward`.
     std::function<void(Ads&)> rewardedVideoPresenter;
+    /// The window's presenter: a short placeholder movie ("RewardedVideo.mp4") on the movie
+    /// player, then the reward. A replay of a recorded session installs the same one.
+    void presentRewardedAsMovie();
 
     void showInterstitial(int placement);
     void showBanner();

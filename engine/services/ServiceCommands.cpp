@@ -54,7 +54,11 @@ Result adsCommand(Context& ctx) {
         ads->rewardedAvailable = ctx.args[1].json->get<bool>();
         return Result::ok();
     }
-    return Result::error(usage("ads reward | ads available true|false"));
+    if (sub == "movies" && ctx.args.size() == 1) {
+        ads->presentRewardedAsMovie(); // as the window does: a placeholder movie, then the reward
+        return Result::ok();
+    }
+    return Result::error(usage("ads reward | ads available true|false | ads movies"));
 }
 
 json clockValue(const Device& d) {

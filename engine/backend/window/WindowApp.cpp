@@ -312,11 +312,7 @@ struct WindowApp::Impl {
         if (!capture) capture = std::make_unique<FrameCapture>(*this);
         if (auto* sc = world.service<Screen>()) sc->capturer = capture.get();
         // A rewarded video plays a short placeholder movie, then pays out.
-        if (auto* ads = world.service<Ads>())
-            ads->rewardedVideoPresenter = [&world](Ads& a) {
-                auto* p = world.service<MoviePlayer>();
-                if (!p || !p->play("RewardedVideo.mp4", [&a] { a.raiseRewardShown(); }, false)) a.raiseRewardShown();
-            };
+        if (auto* ads = world.service<Ads>()) ads->presentRewardedAsMovie();
         // Played by a person: the real clock, and addresses go to the desktop. Scripted runs keep
         // the virtual clock so they repeat exactly.
         // A recording keeps the virtual clock it started (WindowBackend::open set it).

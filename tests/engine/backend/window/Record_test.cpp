@@ -197,7 +197,7 @@ TEST(Record, AReplayOfARecordedSessionReachesTheSameStateTwice) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string script = text.str();
-    for (const char* line : {"sandbox\n", "seed 90210\n", "clock set 2026-07-14T21:59:58 120\n",
+    for (const char* line : {"sandbox\n", "seed 90210\n", "ads movies\n", "clock set 2026-07-14T21:59:58 120\n",
                              "prefs set text \"player name\" \"Ada \\\"the driver\\\"\"\n",
                              "prefs set float \"musicVolume\" 0.300000012\n", "start-scene \"Level1\"\n",
                              "screen 320 180\n", "navigate press\n", "key down o\n", "mouse down ", "key down up\n",
