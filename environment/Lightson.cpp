@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 
 void Lightson::bind(engine::Binder<Lightson>& b) {
     b.field("_lightsonimage", &Lightson::_lightsonimage)
@@ -16,6 +17,13 @@ RR_REGISTER(Lightson)
 void Lightson::start() {
     // The "on" picture whatever _islights_On holds.
     if (engine::Button* button = _Onoffbutton.get()) button->targetGraphic = _lightsonimage.get();
+}
+
+void Lightson::update() {
+    auto* in = world().service<engine::Input>();
+    if (!in || !in->anyKeyDown() || !in->getKeyDown("l")) return;
+    if (engine::Button* button = _Onoffbutton.get(); button && button->gameObject().activeInHierarchy())
+        button->press();
 }
 
 void Lightson::lights_onoff() {

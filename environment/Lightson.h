@@ -17,5 +17,7 @@ public:
     engine::Ref<engine::Button> _Onoffbutton;
 
     void start() override;
+    /// The L key presses the button while it is shown, as a click would.
+    void update() override;
     void lights_onoff();
 };
