@@ -47,8 +47,8 @@ def stage(index, door_button, opened):
     return s
 
 
-def depart_canvas(hud, index, zone):
+def depart_canvas(hud, index, zone, zone_scale, heading):
     """Child 0 of a pick-up stop zone, shown when the train has stopped there: a screen canvas
     with the button that closes the doors and departs (the departure branch of this station's
     own pick-up stage)."""
-    return hud.depart_canvas(index, zone)
+    return hud.depart_canvas(index, zone, zone_scale, heading)

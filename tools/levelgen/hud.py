@@ -204,15 +204,21 @@ class Hud:
                    active=False, sprite="Career/doorsOpen"),
         ])
 
-    def depart_canvas(self, index, zone):
-        """Over the door button's place while a pick-up stop is served: close the doors and go."""
-        me = zone + "/DepartCanvas"
+    def depart_canvas(self, index, zone, zone_scale, heading):
+        """Over the door button's place while a pick-up stop is served: close the doors and go.
+        The zone is a flat, turned strip; a canvas under it would take its scale and turn (and
+        be drawn squashed to nothing), so two holders undo them: the first its scale, the second
+        its turn."""
+        me = zone + "/DepartHolder/Upright/DepartCanvas"
         stage = C.stage(index, me + "/DepartButton", True)
-        return obj("DepartCanvas", active=False, comps=[comp("Canvas", sortingOrder=5), stage], children=[
+        canvas = obj("DepartCanvas", comps=[comp("Canvas", sortingOrder=5), stage], children=[
             button("DepartButton", "CLOSE DOORS & GO", (0, 0.5), (190, 20), (300, 90),
                    [binding(ref(me), "PickUp_SecondStage", "trainStopped_PeopleInit")], colour=ORANGE, font=26,
                    sprite="Career/doorsClose"),
         ])
+        undo = tuple(round(1.0 / v, 6) for v in zone_scale)
+        return obj("DepartHolder", active=False, scale=undo, children=[
+            obj("Upright", rot=(0, -heading, 0), children=[canvas])])
 
     def prompts(self):
         return obj("Prompts", children=[

@@ -82,7 +82,10 @@ class Level:
         # The strip is scaled flat; the collider is sized in its local units to stand 5 m tall.
         cs = [mesh("box", W.GREEN_ZONE), comp("BoxCollider", isTrigger=True, size=[1, 100, 1], center=[0, 50, 0])]
         cs += [c for c in comps if c]
-        return self.add(obj(name, tag=tag, pos=(pos[0], 0.02, pos[2]), rot=(0, h, 0), scale=(5.2, 0.05, length),
+        scale = (5.2, 0.05, length)
+        if callable(children):  # children that depend on the strip's scale and heading
+            children = children(scale, h)
+        return self.add(obj(name, tag=tag, pos=(pos[0], 0.02, pos[2]), rot=(0, h, 0), scale=scale,
                             comps=cs, children=children))
 
     # ------------------------------------------------------------------ building
@@ -333,8 +336,8 @@ class Level:
         self.add(obj(self.uid("boardingVolume"), pos=bpos, rot=(0, h, 0),
                      comps=[trigger((0.8, 3, 90), center=(0, 1.5, 0)), C.c("DisablePerson_TrainEvent")]))
         zone = "TrainStop_" + name.replace(" ", "")
-        depart = C.depart_canvas(self.hud, index, self.p(zone))
-        self.zone(zone, "Train_Stop", s0 + 35, s0 + 98, [], children=[depart])
+        self.zone(zone, "Train_Stop", s0 + 35, s0 + 98, [],
+                  children=lambda scale, h: [C.depart_canvas(self.hud, index, self.p(zone), scale, h)])
         self.pickups.append((index, self.p(stopper), self.p(group), self.p(zone)))
 
     def step_final(self, name):
