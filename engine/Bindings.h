@@ -76,4 +76,4 @@ bool addBoundKey(ControlsConfig& controls, const std::string& action, const std:
 } // namespace engine
 
 #define RR_KEY_BINDINGS(...)                                                                                           \
-    static const bool RR_CONCAT(rr_key_bindings_, __LINE__) = ::engine::registerBindings(__VA_ARGS__)
+    static const bool RR_CONCAT(rr_key_bindings_, __COUNTER__) = ::engine::registerBindings(__VA_ARGS__)

@@ -48,7 +48,7 @@ void registerFactory(std::type_index type, int order, Factory f);
 } // namespace services
 
 #define RR_REGISTER_SERVICE(T, ORDER)                                                              \
-    static const bool RR_CONCAT(rr_service_, __LINE__) =                                         \
+    static const bool RR_CONCAT(rr_service_, __COUNTER__) =                                         \
         (::engine::services::registerFactory(typeid(T), ORDER, [] { return std::make_unique<T>(); }), true);
 
 struct SceneEntry {

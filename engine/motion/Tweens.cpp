@@ -11,7 +11,7 @@ RR_REGISTER_SERVICE(Tweens, 60)
 
 namespace {
 // Summed 1/60 s frames land a hair short of round numbers.
-constexpr double kTimeEps = 1e-7;
+constexpr double kTweenTimeEps = 1e-7;
 } // namespace
 
 struct Tweens::Tween {
@@ -205,7 +205,7 @@ void Tweens::onUpdate() {
                 g->setLocalScale(t.to);
                 continue;
             }
-            const double legs = elapsed / t.duration + kTimeEps;
+            const double legs = elapsed / t.duration + kTweenTimeEps;
             const double leg = std::floor(legs);
             float frac = float(std::clamp(legs - leg, 0.0, 1.0));
             // The way back plays the way out in reverse.
@@ -213,7 +213,7 @@ void Tweens::onUpdate() {
             g->setLocalScale(lerp(t.from, t.to, ease(t.curve, frac)));
             continue;
         }
-        if (elapsed >= t.duration - kTimeEps) {
+        if (elapsed >= t.duration - kTweenTimeEps) {
             finish(t, true);
             continue;
         }

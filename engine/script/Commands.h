@@ -67,4 +67,4 @@ const Handler* findCommand(const std::string& name);
 } // namespace engine::script
 
 #define RR_SCRIPT_COMMAND(NAME, FN)                                                                                    \
-    static const bool RR_CONCAT(rr_script_cmd_, __LINE__) = (::engine::script::registerCommand(NAME, FN), true);
+    static const bool RR_CONCAT(rr_script_cmd_, __COUNTER__) = (::engine::script::registerCommand(NAME, FN), true);
