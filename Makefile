@@ -88,16 +88,10 @@ fuzz:
 	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # The engine and game unit tests, the script scenarios and the fuzz input replays under
-# AddressSanitizer and UBSan (any report fails the test), in build-asan-headless/; without the
-# window backend and its tests, the benchmarks and the content checks. Warnings are the normal
-# build's business: under the sanitizers GCC warns about code of its own library.
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# AddressSanitizer and UBSan (any report fails the test), in build-asan-headless/: a lean build
+# (-O0, a unity build, no window backend, benchmarks or content tools) that CI runs too.
 sanitize-headless: deps
-	cmake -S . -B build-asan-headless -DRAILRUN_SANITIZE=ON -DRAILRUN_WINDOW=OFF \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
-	  -DRAILRUN_WERROR=OFF
-	cmake --build build-asan-headless -j $(JOBS)
-	cd build-asan-headless && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^content/'
+	tools/sanitize_tests.sh build-asan-headless $(JOBS) $(CMAKE_FLAGS)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
