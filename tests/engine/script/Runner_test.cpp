@@ -360,6 +360,8 @@ TEST_F(ScriptRun, RefusesFlagsAsValuesOptionsOfTheOtherModeAndAWindowWithoutADis
         {"--script " + script + " " + data, 0, ""},
     };
     for (const auto& c : cases) {
+        // A build without the window backend runs every mode headless.
+        if (!RAILRUN_BINARY_HAS_WINDOW && std::string(c.inStderr) == "no display found") continue;
         RunResult r = exec(c.args, noDisplay);
         EXPECT_EQ(r.code, c.code) << c.args << "\nstderr: " << r.err;
         EXPECT_NE(r.err.find(c.inStderr), std::string::npos) << c.args << "\nstderr: " << r.err;
