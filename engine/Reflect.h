@@ -630,7 +630,6 @@ public:                                                                \
 #define RR_CONCAT_INNER(a, b) a##b
 #define RR_CONCAT(a, b) RR_CONCAT_INNER(a, b)
 /// In the class's .cpp file: registers the type by name at start-up.
-#define RR_REGISTER(T) \
-    static const bool RR_CONCAT(rr_registered_, __COUNTER__) = (::engine::typeInfoOf<T>(), true);
-#define RR_REGISTER_RECORD(T) \
+#define RR_REGISTER(T) static const bool RR_CONCAT(rr_registered_, __COUNTER__) = (::engine::typeInfoOf<T>(), true);
+#define RR_REGISTER_RECORD(T)                                                                                          \
     static const bool RR_CONCAT(rr_registered_rec_, __COUNTER__) = (::engine::recordInfoOf<T>(), true);

@@ -47,8 +47,8 @@ template <class S> std::size_t slotOf() {
 void registerFactory(std::type_index type, int order, Factory f);
 } // namespace services
 
-#define RR_REGISTER_SERVICE(T, ORDER)                                                              \
-    static const bool RR_CONCAT(rr_service_, __COUNTER__) =                                         \
+#define RR_REGISTER_SERVICE(T, ORDER)                                                                                  \
+    static const bool RR_CONCAT(rr_service_, __COUNTER__) =                                                            \
         (::engine::services::registerFactory(typeid(T), ORDER, [] { return std::make_unique<T>(); }), true);
 
 struct SceneEntry {
