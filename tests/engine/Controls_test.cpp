@@ -10,6 +10,8 @@
 
 #include "engine/Bindings.h"
 #include "engine/Controls.h"
+#include "engine/Navigation.h"
+#include "engine/World.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +140,48 @@ TEST(KeyBindings, AKeyThePlayerBindsDrivesOneActionOnly) {
     EXPECT_TRUE(engine::addBoundKey(c, "doors", "j"));
     EXPECT_EQ(c.keys.count("horn"), 0u);
     EXPECT_EQ(c.keys["doors"], (std::vector<std::string>{"j"}));
+}
+
+// In "Level1" the train's and the truck's tables share the scene: the key help lists the table of
+// the mode played, and a table binds its keys and pad controls only while in force (not under a
+// dialog), so they are free for the buttons then.
+TEST(KeyBindings, TheKeyHelpListsTheModesTableAndATableOutOfForceBindsNothing) {
+    static bool on = false, truck = false, dialog = false;
+    static const bool tables = [] {
+        engine::BindingTable train{"ModeTrain", "", {{"modeTestHorn", {"h"}, "horn", {"y"}}}};
+        train.applies = [](engine::World&) { return on && !truck; };
+        train.inForce = [](engine::World&) { return !dialog; };
+        engine::BindingTable lorry{"ModeTruck", "", {{"modeTestBrake", {"space"}, "brake", {"y"}}}};
+        lorry.applies = [](engine::World&) { return on && truck; };
+        lorry.inForce = train.inForce;
+        return engine::registerBindings(std::move(train)) && engine::registerBindings(std::move(lorry));
+    }();
+    ASSERT_TRUE(tables);
+    on = true;
+    engine::World world;
+    engine::ControlsConfig c;
+    struct Case {
+        bool truck, dialog;
+        const char* listed;   ///< the one table the key help lists
+        const char* padY;     ///< the key pad Y pushes ("" when it binds nothing)
+        bool hFreeForButtons; ///< H moves no selection while bound
+    };
+    const Case cases[] = {
+        {false, false, "ModeTrain: horn", "h", false},
+        {true, false, "ModeTruck: brake", "space", true},
+        {false, true, "ModeTrain: horn", "", true}, // under a dialog: listed, but binding nothing
+    };
+    for (const Case& k : cases) {
+        truck = k.truck;
+        dialog = k.dialog;
+        std::vector<std::string> listed;
+        for (const auto& row : engine::keyHelpRows(world, c))
+            if (row.second.rfind("Mode", 0) == 0) listed.push_back(row.second);
+        EXPECT_EQ(listed, std::vector<std::string>{k.listed}) << k.truck << k.dialog;
+        EXPECT_EQ(engine::padKey(world, "y"), k.padY) << k.truck << k.dialog;
+        EXPECT_EQ(engine::keyFreeForNavigation(world, "h"), k.hFreeForButtons) << k.truck << k.dialog;
+    }
+    on = truck = dialog = false;
 }
 
 } // namespace
