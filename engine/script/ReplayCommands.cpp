@@ -1,6 +1,8 @@
 // Script commands a recorded session is written in, beside the input commands of the widgets:
 // seed, sandbox, start-scene, mouse, text and navigate.
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -26,27 +28,26 @@ Result cmdSeed(Context& ctx) {
     return Result::ok();
 }
 
-// A temporary data folder, removed when the process ends.
-struct Sandbox {
-    std::filesystem::path folder;
-    ~Sandbox() {
+// The temporary data folders of this process, removed when it ends.
+struct Sandboxes {
+    std::vector<std::filesystem::path> folders;
+    ~Sandboxes() {
         std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        for (const auto& f : folders) std::filesystem::remove_all(f, ec);
     }
 };
 
 Result cmdSandbox(Context& ctx) {
     if (!ctx.args.empty()) return usage("sandbox");
-    static Sandbox sandbox;
-    if (sandbox.folder.empty()) {
-        std::error_code ec;
-        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "railrun-replay-XXXXXX").string();
-        if (ec || !mkdtemp(tmpl.data())) return Result::error("sandbox: cannot make a temporary folder");
-        sandbox.folder = tmpl;
-    }
+    static Sandboxes sandboxes;
+    // A new, empty folder each time, so a second replay in the same process starts as the first.
+    std::error_code ec;
+    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "railrun-replay-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data())) return Result::error("sandbox: cannot make a temporary folder");
+    sandboxes.folders.emplace_back(tmpl);
     // Nothing of the player's own data folder is read or written from here on: the store lives in
     // memory and files go to the temporary folder.
-    ctx.world.dataFolder = sandbox.folder;
+    ctx.world.dataFolder = tmpl;
     ctx.world.setStore(std::make_shared<Store>());
     return Result::ok();
 }
