@@ -94,7 +94,9 @@ engine::AudioClipRef stopping() {
     LowPass hiss(3000.0);
     return render(RailAssets::kStopping, 2.5, [noise, hiss](double t) mutable {
         const double wobble = 2.0 * std::sin(kTwoPi * 5.5 * t); // vibrato of the squeal
-        const double squeal = std::sin(kTwoPi * 2650.0 * t + wobble) + 0.4 * std::sin(kTwoPi * 5300.0 * t + 2 * wobble);
+        // sin y + 0.4 sin 2y, with sin 2y = 2 sin y cos y
+        const double y = kTwoPi * 2650.0 * t + wobble;
+        const double squeal = std::sin(y) * (1 + 0.8 * std::cos(y));
         const float air = hiss(noise.next());
         const double fade = std::exp(-t * 0.9);
         return float((0.35 * squeal + 1.2 * air) * fade * envelope(t, 2.5, 0.08, 0.4));
