@@ -108,7 +108,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     ++world_->parentEpoch_;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
     if (uiTree_) world_->touchUI(); // leaves a widget tree
-    if (parent_ && parent_->uiTree_) World::markUITree(*this);
+    World::placeInUITree(*this, parent_ && parent_->uiTree_);
 
     if (worldPositionStays) {
         setPosition(wp);

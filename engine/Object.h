@@ -202,7 +202,8 @@ public:
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
     bool surviveLoads() const;
-    /// Has a canvas or lies under one (or did: it is not cleared), so its changes reach the layout.
+    /// Has a canvas or lies under one, so its changes reach the layout (kept when a canvas goes
+    /// away; worked out again when the object is re-parented).
     bool inUITree() const { return uiTree_; }
 
     // Hierarchy.

@@ -132,6 +132,13 @@ void World::markUITree(GameObject& go) {
     for (GameObject* ch : go.children_) markUITree(*ch);
 }
 
+void World::placeInUITree(GameObject& go, bool underCanvas) {
+    bool canvas = false;
+    for (auto& c : go.components_) canvas = canvas || (c->uiRoles_ & uiroles::Canvas);
+    go.uiTree_ = underCanvas || canvas;
+    for (GameObject* ch : go.children_) placeInUITree(*ch, go.uiTree_);
+}
+
 void World::awakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;

@@ -213,6 +213,8 @@ private:
     void onAttached(Component& c);
     /// Marks an object and everything under it as part of a widget tree.
     static void markUITree(GameObject& go);
+    /// Works the mark out again for a re-parented object and everything under it.
+    static void placeInUITree(GameObject& go, bool underCanvas);
     void setActiveRecursive(GameObject& go, bool nowActive);
     void awakeAndEnable(GameObject& go);
     void awakeComponent(Component& c);

@@ -321,4 +321,14 @@ TEST(UILayout, AFrameWithNothingChangedUnderACanvasLaysNothingOut) {
     button->gameObject().getComponent<RectTransform>()->setAnchoredPosition({10, 0});
     s.w.runFrames(3);
     EXPECT_EQ(s.es->layoutCount(), laidOut + 1);
+    // Taken out of the canvas into the world, its moves are no longer the layout's business.
+    button->gameObject().setParent(train);
+    s.w.runFrames(1);
+    EXPECT_EQ(s.es->raycast({650, 360}), nullptr);
+    const uint64_t afterLeaving = s.es->layoutCount();
+    for (int i = 0; i < 3; ++i) {
+        train->setPosition({0, float(i), 0});
+        s.w.runFrames(1);
+    }
+    EXPECT_EQ(s.es->layoutCount(), afterLeaving);
 }
