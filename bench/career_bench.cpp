@@ -3,13 +3,16 @@
 //                    its first frame; goal 100 ms.
 //   BM_PlayLevel1    level 1 played from the loading screen to the completion dialog by its
 //                    end-to-end script (tests/scripts/career/level1_run.rrs) on a fresh data
-//                    folder; `x_real_time` is the game's time over the wall time (goal 3000).
+//                    folder; `x_real_time` is the game's time over the wall time (goal 3000),
+//                    `x_real_time_loop` the same without the script's scene load (the game loop
+//                    alone), `load_ms` that load.
 // Both report the process's peak resident memory so far (`peak_MB`, goal 60).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -75,7 +78,18 @@ BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond);
 void BM_PlayLevel1(benchmark::State& state) {
     engine::logbuf::setEcho(false);
     const fs::path script = fs::path(RAILRUN_SOURCE_DIR) / "tests" / "scripts" / "career" / "level1_run.rrs";
-    double gameSeconds = 0, wallSeconds = 0;
+    // The script in two parts: up to its scene load, and the play after it.
+    std::string head, tail;
+    {
+        std::ifstream in(script);
+        std::string line;
+        bool loaded = false;
+        while (std::getline(in, line)) {
+            (loaded ? tail : head) += line + "\n";
+            if (!loaded && line.rfind("scene ", 0) == 0) loaded = true;
+        }
+    }
+    double gameSeconds = 0, wallSeconds = 0, loadSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path data = freshDataFolder();
@@ -88,9 +102,12 @@ void BM_PlayLevel1(benchmark::State& state) {
         const double start = w->unscaledTime();
         auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
-        const int code = runner.runFile(script);
+        int code = runner.runSource(head, script.parent_path(), script.string());
+        const auto t1 = std::chrono::steady_clock::now();
+        if (code == 0) code = runner.runSource(tail, script.parent_path(), script.string());
         state.PauseTiming();
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        loadSeconds += std::chrono::duration<double>(t1 - t0).count();
         gameSeconds += w->unscaledTime() - start;
         if (code != 0) state.SkipWithError(("the level-1 script failed: " + err.str()).c_str());
         engine::logbuf::drain();
@@ -101,6 +118,8 @@ void BM_PlayLevel1(benchmark::State& state) {
     }
     state.counters["game_s"] = gameSeconds / double(state.iterations());
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["x_real_time_loop"] = wallSeconds > loadSeconds ? gameSeconds / (wallSeconds - loadSeconds) : 0;
+    state.counters["load_ms"] = 1000 * loadSeconds / double(state.iterations());
     state.counters["peak_MB"] = peakMB();
 }
 BENCHMARK(BM_PlayLevel1)->Unit(benchmark::kMillisecond)->Iterations(5);

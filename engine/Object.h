@@ -46,7 +46,18 @@ struct RoutineId {
 /// The per-frame calls a component type takes part in, known from which lifecycle methods the
 /// type overrides: the world and the physics skip components that would only get empty calls.
 namespace phases {
-enum : uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4, Trigger = 8, Collision = 16, All = 31 };
+/// Trigger and Collision stand for the enter and exit reports; the stays, sent every step, have
+/// their own bits.
+enum : uint8_t {
+    FixedUpdate = 1,
+    Update = 2,
+    LateUpdate = 4,
+    Trigger = 8,
+    Collision = 16,
+    TriggerStay = 32,
+    CollisionStay = 64,
+    All = 127
+};
 } // namespace phases
 
 /// The widget roles a component type plays, known from the type: the layout and hit tests read
@@ -156,10 +167,10 @@ template <class T> constexpr uint8_t phasesOf() {
     RR_PHASE_PROBE(update, void(), phases::Update)
     RR_PHASE_PROBE(lateUpdate, void(), phases::LateUpdate)
     RR_PHASE_PROBE(onTriggerEnter, void(Collider&), phases::Trigger)
-    RR_PHASE_PROBE(onTriggerStay, void(Collider&), phases::Trigger)
+    RR_PHASE_PROBE(onTriggerStay, void(Collider&), phases::TriggerStay)
     RR_PHASE_PROBE(onTriggerExit, void(Collider&), phases::Trigger)
     RR_PHASE_PROBE(onCollisionEnter, void(const Collision&), phases::Collision)
-    RR_PHASE_PROBE(onCollisionStay, void(const Collision&), phases::Collision)
+    RR_PHASE_PROBE(onCollisionStay, void(const Collision&), phases::CollisionStay)
     RR_PHASE_PROBE(onCollisionExit, void(const Collision&), phases::Collision)
 #undef RR_PHASE_PROBE
     return p;

@@ -646,11 +646,15 @@ void Physics::onFixedStep() {
     moveBodies();
     refresh(false); // poses only: what the bodies moved
 
-    std::vector<std::pair<PairKey, Contact>> now;
+    std::vector<std::pair<PairKey, Contact>>& now = now_;
+    now.clear();
     findPairs(now);
 
     // Compare with the last step: exits, then enters, then stays, each in pair order.
-    std::vector<Event> exits, enters, stays;
+    std::vector<Event>&exits = exits_, &enters = enters_, &stays = stays_;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     auto oldIt = contacts_.begin();
     std::size_t i = 0;
     while (oldIt != contacts_.end() || i < now.size()) {
@@ -674,8 +678,7 @@ void Physics::onFixedStep() {
             ++i;
         }
     }
-    contacts_.clear();
-    for (auto& [k, c] : now) contacts_.emplace_hint(contacts_.end(), k, c);
+    contacts_.swap(now);
 
     pending_.clear();
     pending_.reserve(exits.size() + enters.size() + stays.size());
@@ -693,8 +696,10 @@ void Physics::deliver(Event& e) {
     auto current = [&] {
         if (e.phase == Phase::Exit) return true;
         if (e.a->physics_ != this || e.b->physics_ != this) return false;
-        auto it = contacts_.find(keyOf(*e.a, *e.b));
-        return it != contacts_.end() && it->second.kind == e.kind;
+        const PairKey key = keyOf(*e.a, *e.b);
+        auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                                   [](const auto& entry, const PairKey& k) { return entry.first < k; });
+        return it != contacts_.end() && it->first == key && it->second.kind == e.kind;
     };
     if (!current()) return;
     Ref<Collider> a(e.a), b(e.b);
@@ -705,8 +710,20 @@ void Physics::deliver(Event& e) {
 // Tells one side of a pair: the components of the collider's object, then those of its body's
 // object when the body sits on another object (a compound collider).
 void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other) {
-    Ref<Collider> otherRef(&other);
+    const bool trigger = kind == PairKind::Trigger;
+    const uint8_t wants = phase == Phase::Stay ? (trigger ? phases::TriggerStay : phases::CollisionStay)
+                                               : (trigger ? phases::Trigger : phases::Collision);
     Rigidbody* body = bodyOf(self);
+    // Most reports reach objects with nothing that takes them (ground, volumes' own meshes):
+    // nothing to tell, so nothing to gather.
+    auto takes = [&](const GameObject& g) {
+        for (auto& c : g.components())
+            if (c->phases() & wants) return true;
+        return false;
+    };
+    if (!takes(self.gameObject()) && !(body && &body->gameObject() != &self.gameObject() && takes(body->gameObject())))
+        return;
+    Ref<Collider> otherRef(&other);
     std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self.gameObject())};
     if (body && &body->gameObject() != &self.gameObject()) targets.emplace_back(&body->gameObject());
     Collision col;
@@ -716,7 +733,6 @@ void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& 
         col.gameObject = &other.gameObject();
         col.relativeVelocity = (ob ? ob->reportVelocity_ : Vec3{}) - (body ? body->reportVelocity_ : Vec3{});
     }
-    const uint8_t wants = kind == PairKind::Trigger ? phases::Trigger : phases::Collision;
     for (auto& target : targets) {
         if (!target) continue;
         for (auto& r : snapshot(*target)) {

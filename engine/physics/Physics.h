@@ -179,7 +179,9 @@ private:
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover
     bool haveGridBounds_ = false, haveFlatBounds_ = false;
-    std::map<PairKey, Contact> contacts_;
+    std::vector<std::pair<PairKey, Contact>> contacts_; ///< sorted by key
+    std::vector<std::pair<PairKey, Contact>> now_;      ///< scratch: this step's pairs
+    std::vector<Event> exits_, enters_, stays_;         ///< scratch: this step's reports by phase
     std::vector<Event> pending_; ///< this step's reports while they go out
     uint64_t nextSerial_ = 1;
     uint64_t seenEpoch_ = ~uint64_t(0);

@@ -103,6 +103,15 @@ public:
 void LateOnly::bind(Binder<LateOnly>&) {}
 RR_REGISTER(LateOnly)
 
+class StaysOnly : public Component {
+    RR_COMPONENT(StaysOnly, Component)
+public:
+    void onTriggerStay(Collider&) override {}
+    void onCollisionStay(const Collision&) override {}
+};
+void StaysOnly::bind(Binder<StaysOnly>&) {}
+RR_REGISTER(StaysOnly)
+
 } // namespace
 
 // Each type's phases come from what it overrides; a type not registered under its own name
@@ -119,11 +128,12 @@ TEST(Phases, KnownFromTheType) {
         {"no overrides", g->addComponent<Probe>(), 0},
         {"update", g->addComponent<Ticker>(), phases::Update},
         {"late update and a trigger report", g->addComponent<LateOnly>(), phases::LateUpdate | phases::Trigger},
+        {"stay reports only", g->addComponent<StaysOnly>(), phases::TriggerStay | phases::CollisionStay},
         {"unregistered subclass", g->addComponent<UnregisteredTicker>(), phases::All},
     };
     for (const Case& c : cases) EXPECT_EQ(int(c.c->phases()), int(c.phases)) << c.what;
     w.runFrames(3);
-    auto* sub = static_cast<UnregisteredTicker*>(cases[3].c);
+    auto* sub = static_cast<UnregisteredTicker*>(cases[4].c);
     EXPECT_EQ(sub->hits, 3);
     EXPECT_EQ(sub->ticks, int(w.fixedStepCount()));
 }
