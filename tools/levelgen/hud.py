@@ -162,7 +162,9 @@ class Hud:
                                            comp("Image", sprite=res("UI/knob"), color=[1, 0.25, 0.2, 0.35]),
                                            comp("Animator", enabled=False)])
         # The lights button switches the locomotive's headlamps (the object tagged "HeadLight").
-        lights = headlight_button("HeadlightButton", (90, 40), anchor=(0, 0.5), parent_path=ROOT + "/TrainControls")
+        # Top left beside pause and camera, clear of the door buttons and the throttle prompt.
+        lights = headlight_button("HeadlightButton", (280, -60), anchor=(0, 1), parent_path=ROOT + "/TrainControls",
+                                  size=84)
         return obj("TrainControls", children=[throttle, ring, brake, lights])
 
     def horn_group(self):

@@ -80,7 +80,7 @@ def headlights():
              for side, x in (("L", -0.85), ("R", 0.85))]
     beams = [obj("Beam (%d)" % i, pos=(0, height, z), comps=[
         comp("Light", lightType=1, intensity=intensity, range=reach, color=[1, 0.95, 0.8, 1])])
-        for i, (z, height, reach, intensity) in enumerate(((16, 3.5, 20, 1.6), (32, 4.5, 24, 1.4)))]
+        for i, (z, height, reach, intensity) in enumerate(((16, 3.5, 20, 1.2), (32, 4.5, 24, 1.0)))]
     return obj("headLights", tag="HeadLight", children=[obj("Beams", active=False, children=lamps + beams)])
 
 

@@ -437,23 +437,25 @@ def driving_panel():
     keys = obj("Keys", comps=[rect((380, -135), (700, 50), (0, 1)),
                               comp("Text", text="Arrows or WASD to drive, Space to brake", fontSize=26, alignment=4,
                                    color=[1, 1, 1, 0.9], raycastTarget=False)])
-    return [pedals, keys, headlight_button("HeadlightButton", (90, 40), anchor=(0, 0.5), initially_on=False)]
+    return [pedals, keys, headlight_button("HeadlightButton", (90, 80), anchor=(0, 0.5), initially_on=False)]
 
 
-def headlight_button(name, pos, anchor=(1, 1), initially_on=False, parent_path=None):
+def headlight_button(name, pos, anchor=(1, 1), initially_on=False, parent_path=None, size=110):
     """A round button that switches the headlights (child 0 of the object tagged "HeadLight")."""
     base = (parent_path or CONTROLS) + "/" + name
+    inner = round(size * 0.64)
     return obj(name, comps=[
-        rect(pos, (110, 110), anchor),
+        rect(pos, (size, size), anchor),
         comp("Image", sprite=res("UI/button"), color=[1, 1, 1, 1]),
         comp("Button", onClick=[binding(base, "Lightson", "lights_onoff")]),
         comp("Lightson", _islights_On=initially_on, _lightsonimage=ref(base + "/On", "Image"),
              _lightsoffimage=ref(base + "/Off", "Image"), _Onoffbutton=ref(base, "Button"))],
         children=[
             obj("On", comps=[stretch(), comp("Image", color=[1, 0.92, 0.5, 1], raycastTarget=False)]),
-            obj("Off", comps=[rect((0, 0), (70, 70)), comp("Image", color=[0.3, 0.3, 0.35, 1], raycastTarget=False)]),
-            obj("Label", comps=[rect((0, -75), (160, 36)), comp("Text", text="Lights", fontSize=24, alignment=4,
-                                                                 color=[1, 1, 1, 1], raycastTarget=False)])])
+            obj("Off", comps=[rect((0, 0), (inner, inner)), comp("Image", color=[0.3, 0.3, 0.35, 1], raycastTarget=False)]),
+            obj("Label", comps=[rect((0, -(size // 2 + 20)), (160, 36)),
+                                comp("Text", text="Lights", fontSize=24, alignment=4, color=[1, 1, 1, 1],
+                                     raycastTarget=False)])])
 
 
 # Dressing of the train levels (truckLevels[L] is active in train level L too): for each train
