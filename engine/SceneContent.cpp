@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -55,6 +56,12 @@ struct TemplateNames {
 /// uses anything the scan does not follow (comments, escaped keys, repeated keys, malformed text):
 /// such a file is parsed at once instead, so its faults are reported as before.
 std::optional<TemplateNames> scanTemplateNames(std::string_view t) {
+    // The characters a value's scan stops at.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> a{};
+        for (unsigned char c : std::string_view("\"{}[],/")) a[c] = true;
+        return a;
+    }();
     std::size_t i = 0;
     auto space = [&] {
         while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
@@ -73,6 +80,11 @@ std::optional<TemplateNames> scanTemplateNames(std::string_view t) {
         int depth = 0;
         bool any = false;
         while (i < t.size()) {
+            // Straight to the next character that matters.
+            const std::size_t from = i;
+            while (i < t.size() && !kSpecial[static_cast<unsigned char>(t[i])]) ++i;
+            any = any || i > from;
+            if (i >= t.size()) break;
             const char c = t[i];
             if (c == '"') {
                 ++i;
@@ -86,12 +98,11 @@ std::optional<TemplateNames> scanTemplateNames(std::string_view t) {
                 if (depth == 0) break;
                 --depth;
                 ++i;
-            } else if (c == ',' && depth == 0) {
-                break;
-            } else if (c == '/') {
-                return false; // a comment
-            } else {
+            } else if (c == ',') {
+                if (depth == 0) break;
                 ++i;
+            } else { // '/': a comment
+                return false;
             }
             any = true;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -102,11 +101,13 @@ std::string located(const std::string& file, const std::string& path, const std:
 }
 
 bool readText(const fs::path& file, std::string& out) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec); // fails for a folder
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    if (ec || !in) return false;
+    out.resize(std::size_t(size));
+    in.read(out.data(), std::streamsize(size));
+    out.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0))); // shrunk while read
     return true;
 }
 
