@@ -196,12 +196,15 @@ class Hud:
 
     def doors(self):
         return obj("Doors", children=[
-            # On the left, clear of the train the chase camera shows in the middle.
-            button("OpenDoorButton", "DOORS", (0, 0.5), (160, 20), (240, 84), [gsh("openDoor")], colour=GREEN,
+            # On the left, clear of the train the chase camera shows in the middle and of the
+            # headlight switch above.
+            button("OpenDoorButton", "DOORS", (0, 0.5), (160, -100), (240, 84), [gsh("openDoor")], colour=GREEN,
                    active=False, sprite="Career/doorsOpen"),
-            # Shown from the start below the door button: leave without waiting for the boarding.
-            button("SkipButton", "SKIP", (0, 0.5), (160, -70), (110, 64), [gsh("skipanimations")], colour=GREY),
-            button("PickupDoorButton", "OPEN DOORS", (0, 0.5), (160, 120), (240, 84),
+            # Shown from the start beside the door button: leave without waiting for the boarding.
+            button("SkipButton", "SKIP", (0, 0.5), (350, -100), (110, 64), [gsh("skipanimations")], colour=GREY),
+            # Above the door button's place: a pick-up stop shows it together with the depart
+            # button, which covers the door button's place.
+            button("PickupDoorButton", "OPEN DOORS", (0, 0.5), (160, -5), (240, 84),
                    [binding(ref(C.CONTROLLER), "PickUp_SecondStage", "trainStopped_PeopleInit")], colour=GREEN,
                    active=False, sprite="Career/doorsOpen"),
         ])
@@ -214,7 +217,7 @@ class Hud:
         me = zone + "/DepartHolder/Upright/DepartCanvas"
         stage = C.stage(index, me + "/DepartButton", True)
         canvas = obj("DepartCanvas", comps=[comp("Canvas", sortingOrder=5), stage], children=[
-            button("DepartButton", "CLOSE DOORS & GO", (0, 0.5), (190, 20), (300, 90),
+            button("DepartButton", "CLOSE DOORS & GO", (0, 0.5), (190, -100), (300, 90),
                    [binding(ref(me), "PickUp_SecondStage", "trainStopped_PeopleInit")], colour=ORANGE, font=26,
                    sprite="Career/doorsClose"),
         ])
