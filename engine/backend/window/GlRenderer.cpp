@@ -229,7 +229,6 @@ void main() { fragColor = vec4(vColor, 1.0); }
 #endif
 )";
 
-constexpr int kSkyGrid = 16;
 
 unsigned compile(GLenum type, const char* src, std::string& err) {
     unsigned s = glCreateShader(type);
@@ -439,6 +438,7 @@ GlRenderer::~GlRenderer() {
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
     if (materialTex_) glDeleteTextures(1, &materialTex_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyIndices_) glDeleteBuffers(1, &skyIndices_);
     if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
     if (msColor_) glDeleteTextures(1, &msColor_);
     if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
@@ -460,6 +460,8 @@ bool GlRenderer::init(std::string& err) {
                        std::string("#version 330 core\n") + kSkyFragment, err);
     if (!depthProgram_ || !skyProgram_) return false;
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyIndices_);
+    for (int i = 0; i < kSkyCells * 6; ++i) allSkyCells_.push_back(uint16_t(i));
     buildMeshes();
     uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTex_);
@@ -547,6 +549,8 @@ void GlRenderer::uploadMesh(Primitive p, const std::vector<float>& given, const 
         }
     }
     Mesh& m = meshes_[int(p)];
+    for (std::size_t v = 0; v + 8 <= data.size(); v += 8)
+        m.radius = std::max(m.radius, Vec3{data[v], data[v + 1], data[v + 2]}.magnitude());
     m.vertexCount = int(data.size() / 8);
     m.indexCount = int(indices.size());
     glGenBuffers(1, &m.vbo);
@@ -692,6 +696,9 @@ void GlRenderer::beginFrame(int w, int h, const FrameSettings& s) {
     ensureTargets(w, h, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, w, h);
+    fullViewport_ = true;
+    std::fill(std::begin(covered_), std::end(covered_), false);
+    coveredCount_ = 0;
     // Texture filtering follows the quality level.
     float aniso = std::clamp(s.anisotropy, 1.0f, std::max(maxAnisotropy_, 1.0f));
     if (aniso != appliedAnisotropy_ && maxAnisotropy_ > 1) {
@@ -715,13 +722,22 @@ void GlRenderer::endFrame() {
         logError(err);
         return;
     }
+    // Cells nothing was drawn in show the sky alone, without reading their samples.
+    std::vector<uint16_t> drawn, empty;
+    for (int c = 0; c < kSkyCells; ++c)
+        for (int k = 0; k < 6; ++k) (covered_[c] ? drawn : empty).push_back(uint16_t(c * 6 + k));
     glUseProgram(prog);
     glUniform1i(glGetUniformLocation(prog, "uFrame"), 0);
-    drawSkyGrid(prog);
+    drawSkyGrid(prog, drawn);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glUseProgram(skyProgram_);
+    drawSkyGrid(skyProgram_, empty);
 }
 
-void GlRenderer::setViewport(int x, int y, int w, int h) { glViewport(x, y, w, h); }
+void GlRenderer::setViewport(int x, int y, int w, int h) {
+    glViewport(x, y, w, h);
+    fullViewport_ = x == 0 && y == 0 && w == frameW_ && h == frameH_;
+}
 
 void GlRenderer::clear(int clearFlags, Color bg, bool orthographic) {
     glDepthMask(GL_TRUE);
@@ -758,7 +774,8 @@ void GlRenderer::clear(int clearFlags, Color bg, bool orthographic) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::drawSkyGrid(unsigned prog) {
+void GlRenderer::drawSkyGrid(unsigned prog, const std::vector<uint16_t>& cells) {
+    if (cells.empty()) return;
     glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewProj"), 1, GL_FALSE, sky_.invViewProj.m);
     const Vec3 z = sky_.zenith, h = sky_.horizon, b = sky_.below;
     glUniform3f(glGetUniformLocation(prog, "uZenith"), z.x, z.y, z.z);
@@ -768,7 +785,14 @@ void GlRenderer::drawSkyGrid(unsigned prog) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyGrid * kSkyGrid * 6);
+    if (int(cells.size()) == kSkyCells * 6) {
+        glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
+    } else {
+        // The corners' numbers as indices: the vertex shader places a corner by its number.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(cells.size()), GL_UNSIGNED_SHORT, nullptr);
+    }
     glBindVertexArray(0);
 }
 
@@ -780,7 +804,7 @@ void GlRenderer::drawSky() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    drawSkyGrid(skyProgram_);
+    drawSkyGrid(skyProgram_, allSkyCells_);
     glDepthMask(GL_TRUE);
 }
 
@@ -813,11 +837,52 @@ void GlRenderer::setMaterialTextures(const Texture* const textures[int(Material:
 }
 
 void GlRenderer::add(Primitive p, const Mat4& model, Color color, const Texture* texture, bool unlit) {
+    cover(p, model);
     batches_[BatchKey{p, texture, unlit}].list.push_back({model, color});
 }
 
 void GlRenderer::add(Primitive p, const Instance& instance, const Texture* texture) {
+    cover(p, instance.model);
     batches_[BatchKey{p, texture, false, instance.material > 0}].list.push_back(instance);
+}
+
+// Marks the sky grid's cells an instance may reach on the screen (a bounding sphere's box,
+// under the current camera), so the multisampled frame is resolved only there.
+void GlRenderer::cover(Primitive p, const Mat4& model) {
+    if (!msFbo_ || coveredCount_ == kSkyCells) return;
+    auto coverAll = [&] {
+        std::fill(std::begin(covered_), std::end(covered_), true);
+        coveredCount_ = kSkyCells;
+    };
+    if (!fullViewport_) return coverAll();
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.magnitude());
+    const float r = meshes_[int(p)].radius * scale;
+    const Vec3 v = view_.transformPoint({model.at(0, 3), model.at(1, 3), model.at(2, 3)});
+    float x0, x1, y0, y1;  // in normalised device coordinates
+    if (proj_.at(3, 3) == 1) {  // orthographic
+        x0 = proj_.at(0, 0) * (v.x - r) + proj_.at(0, 3), x1 = proj_.at(0, 0) * (v.x + r) + proj_.at(0, 3);
+        y0 = proj_.at(1, 1) * (v.y - r) + proj_.at(1, 3), y1 = proj_.at(1, 1) * (v.y + r) + proj_.at(1, 3);
+    } else {
+        // The sphere's bounding cube seen in perspective: its corners' extremes bound it.
+        const float dNear = -v.z - r, dFar = -v.z + r;
+        if (dNear <= 1e-3f) return coverAll();
+        const float ax = proj_.at(0, 0), ay = proj_.at(1, 1);
+        x0 = std::min((v.x - r) / dNear, (v.x - r) / dFar) * ax, x1 = std::max((v.x + r) / dNear, (v.x + r) / dFar) * ax;
+        y0 = std::min((v.y - r) / dNear, (v.y - r) / dFar) * ay, y1 = std::max((v.y + r) / dNear, (v.y + r) / dFar) * ay;
+    }
+    // A pixel's samples reach half a pixel past its centre: a pixel's margin on each side.
+    const float mx = 2.0f / float(std::max(frameW_, 1)), my = 2.0f / float(std::max(frameH_, 1));
+    auto cell = [](float ndc) { return int(std::floor((ndc + 1) * 0.5f * float(kSkyGrid))); };
+    const int cx0 = std::max(cell(x0 - mx), 0), cx1 = std::min(cell(x1 + mx), kSkyGrid - 1);
+    const int cy0 = std::max(cell(y0 - my), 0), cy1 = std::min(cell(y1 + my), kSkyGrid - 1);
+    for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x) {
+            bool& c = covered_[y * kSkyGrid + x];
+            coveredCount_ += !c;
+            c = true;
+        }
 }
 
 unsigned GlRenderer::textureId(const Texture& t) {

@@ -109,6 +109,7 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int vertexCount = 0;
         int indexCount = 0;  ///< 0: drawn as plain triangles
+        float radius = 0;    ///< of a sphere about the origin holding every vertex
     };
     struct BatchKey {
         Primitive prim;
@@ -141,7 +142,17 @@ private:
     void ensureShadowMap(int size);
     void setFrameUniforms(unsigned program);
     void drawSky();
-    void drawSkyGrid(unsigned program);
+    void drawSkyGrid(unsigned program, const std::vector<uint16_t>& cells);
+    void cover(Primitive p, const Mat4& model);
+
+    /// The sky is drawn as a grid over the screen; with multisampling only the cells something
+    /// was drawn in are resolved.
+    static constexpr int kSkyGrid = 16, kSkyCells = kSkyGrid * kSkyGrid;
+    bool covered_[kSkyCells] = {};
+    int coveredCount_ = 0;
+    bool fullViewport_ = true;
+    unsigned skyIndices_ = 0;
+    std::vector<uint16_t> allSkyCells_;
     /// The last clear's sky: a gradient (or one colour) and the camera it was seen through.
     struct Sky {
         bool pending = false;  ///< still to draw under the current camera (no multisampling)

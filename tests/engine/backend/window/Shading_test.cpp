@@ -145,6 +145,27 @@ TEST_F(Shading, MultisamplingBlendsTheEdgesOfATiltedBox) {
     }
 }
 
+TEST_F(Shading, MultisampledModelsShowInEveryCornerOfTheView) {
+    // Only the parts of the screen something was drawn in are resolved: boxes near each corner
+    // of a perspective view, where the projection stretches them most, must all show.
+    std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
+        {"name": "Sun", "components": [{"type": "Light", "lightType": 0}]})";
+    const float corners[4][2] = {{-5.6f, -3.0f}, {5.3f, -1.9f}, {-4.5f, 2.9f}, {5.6f, 3.0f}};
+    for (const auto& c : corners)
+        scene += R"(, {"name": "Box", "position": [)" + std::to_string(c[0]) + ", " + std::to_string(c[1]) +
+                 R"(, 0], "scale": [0.5, 0.5, 0.5], "components": [{"type": "MeshRenderer", "mesh": "box"}]})";
+    scene += "]}";
+    Frame f = render(scene, 1, 4);
+    ASSERT_EQ(f.w, kW);
+    // At 6 m the view is 2·6·tan 30° ≈ 6.93 m high.
+    const float pxPerMetre = kH / 6.93f;
+    for (const auto& c : corners) {
+        SCOPED_TRACE(std::to_string(c[0]) + ", " + std::to_string(c[1]));
+        const int x = kW / 2 + int(c[0] * pxPerMetre), y = kH / 2 - int(c[1] * pxPerMetre);
+        EXPECT_GT(f.sum(x, y), 90) << "the box is drawn, not the black background";
+    }
+}
+
 TEST_F(Shading, SunShadowsFromTheMiddleQualityLevelUp) {
     const std::string scene = kShadowScene;
     const float pxPerMetre = kH / 10.0f;
