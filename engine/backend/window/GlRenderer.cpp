@@ -229,7 +229,6 @@ void main() { fragColor = vec4(vColor, 1.0); }
 #endif
 )";
 
-
 unsigned compile(GLenum type, const char* src, std::string& err) {
     unsigned s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -790,7 +789,8 @@ void GlRenderer::drawSkyGrid(unsigned prog, const std::vector<uint16_t>& cells) 
     } else {
         // The corners' numbers as indices: the vertex shader places a corner by its number.
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(),
+                     GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(cells.size()), GL_UNSIGNED_SHORT, nullptr);
     }
     glBindVertexArray(0);
@@ -860,8 +860,8 @@ void GlRenderer::cover(Primitive p, const Mat4& model) {
         scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.magnitude());
     const float r = meshes_[int(p)].radius * scale;
     const Vec3 v = view_.transformPoint({model.at(0, 3), model.at(1, 3), model.at(2, 3)});
-    float x0, x1, y0, y1;  // in normalised device coordinates
-    if (proj_.at(3, 3) == 1) {  // orthographic
+    float x0, x1, y0, y1;      // in normalised device coordinates
+    if (proj_.at(3, 3) == 1) { // orthographic
         x0 = proj_.at(0, 0) * (v.x - r) + proj_.at(0, 3), x1 = proj_.at(0, 0) * (v.x + r) + proj_.at(0, 3);
         y0 = proj_.at(1, 1) * (v.y - r) + proj_.at(1, 3), y1 = proj_.at(1, 1) * (v.y + r) + proj_.at(1, 3);
     } else {
@@ -869,8 +869,10 @@ void GlRenderer::cover(Primitive p, const Mat4& model) {
         const float dNear = -v.z - r, dFar = -v.z + r;
         if (dNear <= 1e-3f) return coverAll();
         const float ax = proj_.at(0, 0), ay = proj_.at(1, 1);
-        x0 = std::min((v.x - r) / dNear, (v.x - r) / dFar) * ax, x1 = std::max((v.x + r) / dNear, (v.x + r) / dFar) * ax;
-        y0 = std::min((v.y - r) / dNear, (v.y - r) / dFar) * ay, y1 = std::max((v.y + r) / dNear, (v.y + r) / dFar) * ay;
+        x0 = std::min((v.x - r) / dNear, (v.x - r) / dFar) * ax,
+        x1 = std::max((v.x + r) / dNear, (v.x + r) / dFar) * ax;
+        y0 = std::min((v.y - r) / dNear, (v.y - r) / dFar) * ay,
+        y1 = std::max((v.y + r) / dNear, (v.y + r) / dFar) * ay;
     }
     // A pixel's samples reach half a pixel past its centre: a pixel's margin on each side.
     const float mx = 2.0f / float(std::max(frameW_, 1)), my = 2.0f / float(std::max(frameH_, 1));
