@@ -42,6 +42,18 @@ std::vector<Shown> shownButtons(World& world) {
     for (std::size_t i = 0; i < out.size(); ++i)
         if (order[i] == top) out[kept++] = out[i];
     out.resize(kept);
+    // Of those, the ones a tap at their centre reaches: a panel drawn over a button on the same
+    // canvas (the welcome gift over the calendar) hides it. When none is reachable that way
+    // (widgets that catch no taps), every one counts.
+    if (auto* es = world.service<EventSystem>()) {
+        std::vector<Shown> reachable;
+        for (const Shown& b : out) {
+            GameObject* hit = es->raycast(b.centre);
+            while (hit && hit != &b.button->gameObject()) hit = hit->parent();
+            if (hit) reachable.push_back(b);
+        }
+        if (!reachable.empty()) out = std::move(reachable);
+    }
     // Top to bottom (y grows upward), then left to right; rows within a few pixels are one row.
     std::stable_sort(out.begin(), out.end(), [](const Shown& a, const Shown& b) {
         if (std::fabs(a.centre.y - b.centre.y) > 4.0f) return a.centre.y > b.centre.y;

@@ -2,6 +2,8 @@
 // Moving the button selection with the keyboard or a pad, and pressing the selected button.
 // The selection moves by screen position: a direction picks the nearest shown button that way,
 // next/previous go through the buttons in reading order (top to bottom, then left to right).
+// Only the buttons of the topmost canvas that a tap at their centre reaches count, so a dialog
+// keeps the selection and a panel hides the buttons it covers.
 // Every move and press reports itself to a session recorder (`navigate ...`), so a replay
 // repeats it against the same screen.
 #include <optional>

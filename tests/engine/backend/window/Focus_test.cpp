@@ -184,9 +184,9 @@ TEST(WindowKeys, TheBindingsScreenWritesTheNewKeyAtOnce) {
 }
 
 // Four buttons in a 2×2 grid, listed in the scene in another order than on the screen (D, A, C,
-// B): the selection moves by screen position, Tab goes in reading order, A and Enter press.
-// While a dialog is up, the driving table that binds pad A and the arrows is out of force, so
-// they reach the dialog's buttons instead.
+// B), and a fifth below them under a panel: the selection moves by screen position among those a tap reaches, Tab goes
+// in reading order, A and Enter press. While a dialog is up, the driving table that binds pad A and the arrows is out
+// of force, so they reach the dialog's buttons instead.
 TEST(WindowMenu, PadAndKeysMoveTheSelectionByScreenPositionAndPress) {
     // In force in every scene while this test drives (it is out of force for the other tests).
     static bool driving = false;
@@ -230,7 +230,11 @@ TEST(WindowMenu, PadAndKeysMoveTheSelectionByScreenPositionAndPress) {
     const std::string menu = R"({"scene": "navmenu", "objects": [{"name": "Canvas",
         "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [)" +
                              button("D", 100, -60) + "," + button("A", -100, 60) + "," + button("C", -100, -60) + "," +
-                             button("B", 100, 60) + "]}]}";
+                             button("B", 100, 60) + "," + button("E", 0, -200) +
+                             // a panel drawn over E: a tap there never reaches it, nor does the selection
+                             R"(, {"name": "Cover", "components": [{"type": "RectTransform",
+                                 "anchoredPosition": [0, -200], "sizeDelta": [400, 200]}, {"type": "Image"}]})" +
+                             "]}]}";
     auto tap = [](engine::WindowApp& app, engine::World& world, Uint32 type, int code) {
         for (bool down : {true, false}) {
             SDL_Event e{};

@@ -191,6 +191,7 @@ TEST(Record, AReplayOfARecordedSessionReachesTheSameStateTwice) {
         EXPECT_FALSE(world.findPath("/HUD/Dialogs/ObjectiveDialog")->activeInHierarchy());
         EXPECT_TRUE(world.findPath("/HUD/TrainControls")->activeInHierarchy());
         recorded = stateOf(world);
+        // KEEP_RECORDING=1 keeps the recording and this state in the temporary folder for a look.
         if (getenv("KEEP_RECORDING")) std::ofstream(dir / "state.txt") << recorded;
     }
     std::ifstream in(recording);
