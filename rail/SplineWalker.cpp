@@ -244,10 +244,17 @@ SplineWalker* SplineWalker::locomotorWalker() {
 void SplineWalker::fixedUpdate() {
     GameObject& self = gameObject();
     if (_gsh && self.tag == "Player") {
-        std::vector<engine::Value> args{engine::Value(double(speed))};
+        // Every step: the methods are found once, then called as callMethod would.
+        const engine::TypeInfo& type = _gsh->typeInfo();
+        if (&type != displaySpeedType_) {
+            displaySpeedType_ = &type;
+            displaySpeed_ = type.methodsNamed("displaySpeed");
+        }
+        const engine::Value args[] = {engine::Value(double(speed))};
         engine::Value result;
         std::string err;
-        engine::callMethod(*_gsh, "displaySpeed", args, result, err);
+        for (const engine::MethodInfo* m : displaySpeed_)
+            if (m->params.size() == 1 && m->call(m->isStatic ? nullptr : _gsh.get(), args, result, err)) break;
     }
 
     if (isLocomotor) {

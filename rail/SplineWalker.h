@@ -120,6 +120,9 @@ private:
     mutable const void* nodeIndexOf_ = nullptr;               ///< allNodes.data() it was made for
     mutable std::size_t nodeIndexSize_ = 0;
     engine::Ref<SplineWalker> locoWalker_; ///< cached walker of `theLocomotor`
+    /// The controller's "displaySpeed" methods, looked up once per controller type.
+    const engine::TypeInfo* displaySpeedType_ = nullptr;
+    std::vector<const engine::MethodInfo*> displaySpeed_;
     engine::GameObject* locoWalkerOf_ = nullptr;
     bool deadEndLogged_ = false;
 };
