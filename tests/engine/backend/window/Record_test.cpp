@@ -186,6 +186,8 @@ TEST(Record, AReplayOfARecordedSessionReachesTheSameStateTwice) {
         key(SDLK_w, true);
         frames(20);
         key(SDLK_w, false);
+        key(SDLK_F11, true); // full screen: the game stores the setting
+        key(SDLK_F11, false);
         frames(120);
         recorder.finish();
         EXPECT_FALSE(world.findPath("/HUD/Dialogs/ObjectiveDialog")->activeInHierarchy());
@@ -202,7 +204,7 @@ TEST(Record, AReplayOfARecordedSessionReachesTheSameStateTwice) {
                              "prefs set text \"player name\" \"Ada \\\"the driver\\\"\"\n",
                              "prefs set float \"musicVolume\" 0.300000012\n", "start-scene \"Level1\"\n",
                              "screen 320 180\n", "navigate press\n", "key down o\n", "mouse down ", "key down up\n",
-                             "key down h\n", "file write-base64 \"RailAndRoad_mine\" "})
+                             "key down h\n", "screen fullscreen on\n", "file write-base64 \"RailAndRoad_mine\" "})
         EXPECT_NE(script.find(line), std::string::npos) << line << "\nin:\n" << script.substr(0, 3000);
 
     for (int run = 0; run < 2; ++run) {
