@@ -429,11 +429,12 @@ def driving_panel():
     # The panel shows the truck's speed in the driving HUD's speed label, which no train writes here.
     pedals = obj("Pedals", comps=[comp("CarControlPanel", camera=ref("/TruckCamera", "CarFollowCamera"),
                                        speedText=ref("/HUD/Info/SpeedText", "Text"))], children=[
-        pedal("Left", "<", (70, 75), (110, 110), "setSteer", grey),
-        pedal("Right", ">", (195, 75), (110, 110), "setSteer", grey),
-        pedal("Reverse", "REV", (70, 200), (110, 80), "setThrottle", grey),
-        pedal("Brake", "BRAKE", (335, 75), (130, 110), "setBrake", red),
-        pedal("Gas", "GAS", (335, 200), (130, 110), "setThrottle", green)])
+        # Kept below the driving HUD's left-hand buttons (doors, skip), which start 228 px up.
+        pedal("Left", "<", (70, 65), (110, 110), "setSteer", grey),
+        pedal("Right", ">", (195, 65), (110, 110), "setSteer", grey),
+        pedal("Reverse", "REV", (70, 172), (110, 70), "setThrottle", grey),
+        pedal("Brake", "BRAKE", (335, 65), (130, 110), "setBrake", red),
+        pedal("Gas", "GAS", (335, 175), (130, 90), "setThrottle", green)])
     keys = obj("Keys", comps=[rect((380, -135), (700, 50), (0, 1)),
                               comp("Text", text="Arrows or WASD to drive, Space to brake", fontSize=26, alignment=4,
                                    color=[1, 1, 1, 0.9], raycastTarget=False)])
