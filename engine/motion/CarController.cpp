@@ -57,10 +57,12 @@ void CarController::readKeyboard() {
     const Input* in = world().service<Input>();
     if (!in) return;
     // Arrows or WASD.
-    auto key = [&](const char* k, const char* alt) { return in->getKey(k) || in->getKey(alt) ? 1.0f : 0.0f; };
+    // With nothing held (most steps) no key needs looking up.
+    const bool any = in->anyKey();
+    auto key = [&](const char* k, const char* alt) { return any && (in->getKey(k) || in->getKey(alt)) ? 1.0f : 0.0f; };
     const float t = key("up", "w") - key("down", "s");
     const float s = key("right", "d") - key("left", "a");
-    const float b = in->getKey("space") ? 1.0f : 0.0f;
+    const float b = any && in->getKey("space") ? 1.0f : 0.0f;
     // Keys drive while held; letting go of the last one hands the pedals back, released.
     const bool held = t != 0 || s != 0 || b != 0;
     if (held || keyboardDriving_) {
