@@ -51,19 +51,23 @@ float envelope(double t, double len, double attack, double release) {
     return 1.0f;
 }
 
-engine::AudioClipRef render(const char* name, double seconds, const std::function<float(double)>& sample) {
+// The clip's length is known at once; its samples are synthesised when it is first played (never
+// in a headless run).
+engine::AudioClipRef render(const char* name, double seconds, std::function<float(double)> sample) {
     auto clip = engine::Resources::makeClip(name, seconds);
     const auto n = std::size_t(seconds * RailAssets::kSampleRate);
     clip->sampleRate = RailAssets::kSampleRate;
-    clip->samples.resize(n);
-    float peak = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        clip->samples[i] = sample(double(i) / RailAssets::kSampleRate);
-        peak = std::max(peak, std::fabs(clip->samples[i]));
-    }
-    if (peak > 0)
-        for (float& s : clip->samples) s *= 0.8f / peak;
     clip->duration = double(n) / RailAssets::kSampleRate;
+    clip->readSamples = [n, sample = std::move(sample)](engine::AudioClip& c) {
+        c.samples.resize(n);
+        float peak = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            c.samples[i] = sample(double(i) / RailAssets::kSampleRate);
+            peak = std::max(peak, std::fabs(c.samples[i]));
+        }
+        if (peak > 0)
+            for (float& v : c.samples) v *= 0.8f / peak;
+    };
     return clip;
 }
 

@@ -23,6 +23,7 @@ TEST(RailAssets, EveryWorldHasTheSynthesisedClips) {
         auto clip = w.resources().get<AudioClip>(name);
         ASSERT_TRUE(clip);
         EXPECT_GT(clip->duration, 0.9);
+        loadSamples(*clip); // synthesised when first played
         EXPECT_EQ(clip->samples.size(), std::size_t(clip->duration * clip->sampleRate));
         float peak = 0;
         for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
