@@ -227,7 +227,8 @@ class Hud:
 
     def prompts(self):
         return obj("Prompts", children=[
-            obj("AccelerateTutorial", active=False, comps=[rect((1, 0.5), (-250, 120), (300, 90)),
+            # Left of the throttle slider it points at, clear of it.
+            obj("AccelerateTutorial", active=False, comps=[rect((1, 0.5), (-310, 120), (340, 90)),
                                                           comp("Image", color=list(DARK))],
                 children=[text_child("Push the THROTTLE up  (W / Up)  >", 22, YELLOW)]),
             obj("TurnRightTutorial", active=False, comps=[rect((0, 0), (250, 200), (420, 90)),
