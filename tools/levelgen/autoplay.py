@@ -4,7 +4,11 @@ script of that run: boarding, throttle, steering at junctions, stopping in pick-
 braking to rest in the final station's zone. Used to check that every level can be finished in
 its time and to make the scripts for the pictures and the timing runs.
 
-    autoplay.py LEVEL [--train N] [--out FILE] [--railrun PATH]
+    autoplay.py LEVEL [--train N] [--out FILE] [--screenshots] [--railrun PATH]
+
+With --screenshots the written script is for the window (`railrun --script FILE --data-dir DIR`,
+offscreen with SDL_VIDEODRIVER=offscreen): 1280x720, a picture before each button press and a
+second after it, one every 20 s of driving and one of the outcome, written into DIR.
 
 The run is rebuilt in steps: each step adds a few seconds to the script and replays it from the
 start (runs are deterministic), then decides the next inputs from what the game reports."""
@@ -193,12 +197,53 @@ class Player:
             self.set_throttle(throttle)
 
 
+def with_screenshots(lines, level):
+    """The run's script with screenshot lines; the game plays exactly the same frames."""
+    out = ["screen 1280 720"]
+    n = 0
+    runs = 0
+
+    def shot(tag):
+        nonlocal n
+        n += 1
+        out.append("screenshot L%d_%02d_%s.png" % (level, n, tag))
+
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        if line.startswith("press "):
+            what = line.split("/")[-1]
+            shot("before_" + what)
+            out.append(line)
+            nxt = lines[i + 1] if i + 1 < len(lines) else ""
+            if nxt.startswith("run "):
+                t = float(nxt.split()[1])
+                out.append("run %g" % min(1.0, t))
+                shot("after_" + what)
+                if t > 1.0:
+                    out.append("run %g" % (t - 1.0))
+                i += 2
+                continue
+            i += 1
+            continue
+        out.append(line)
+        if line.startswith("run "):
+            runs += 1
+            if runs % 5 == 0:
+                shot("drive")
+        i += 1
+    out.append("run 2")
+    shot("end")
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("level", type=int)
     ap.add_argument("--train", type=int, default=0)
     ap.add_argument("--out")
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--screenshots", action="store_true")
     ap.add_argument("--throttle", type=float, default=0.7)
     ap.add_argument("--railrun", default=os.path.join(ROOT, "build", "railrun"))
     a = ap.parse_args()
@@ -209,8 +254,9 @@ def main():
     print("level %d train %d: %s at t=%.1f, countdown %s" % (a.level, a.train, "completed" if ok else "NOT completed",
                                                               s["time"]["time"], s["timer"]))
     if a.out:
+        lines = with_screenshots(p.lines, a.level) if a.screenshots else p.lines
         with open(a.out, "w") as f:
-            f.write("\n".join(p.lines) + "\n")
+            f.write("\n".join(lines) + "\n")
     return 0 if ok else 1
 
 
