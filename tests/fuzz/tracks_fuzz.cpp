@@ -1,7 +1,10 @@
-// The created-track reader and listings: an input is a data folder. Its bytes split at NUL into
-// name, content, name, content, ...; each usable name becomes a file with that content. Every
-// listing then runs, and every reader for every track type with the first four of the listed
-// names and the input's names (refused names included).
+// The created-track reader and listings: an input is a track type and a data folder. Its first
+// byte picks the type (0-6: the five types, Null and one value outside the enum; 7: all seven,
+// and the folder-wide listings too); the rest splits at NUL into name, content, name, content, ...;
+// the first eight usable names become files with that content. That type's listings then run, and
+// every reader for that type with the first two of the listed names and the input's names
+// (refused names included). One type per input keeps an input to a few folder scans: the fuzzer
+// reaches every type through the first byte.
 #include "FuzzSupport.h"
 
 #include <fstream>
@@ -22,9 +25,10 @@ bool usableFileName(const std::string& n) {
     return !n.empty() && n.size() <= 200 && n != "." && n != ".." && n.find('/') == std::string::npos;
 }
 
-void readEverything(const std::string& name) {
-    // The five types, Null, and one value outside the enum.
-    for (int t = 0; t <= 6; ++t) {
+constexpr int kTypes = 7; // the five types, Null, and one value outside the enum
+
+void readEverything(const std::string& name, int firstType, int lastType) {
+    for (int t = firstType; t <= lastType; ++t) {
         const Type type = Type(t);
         (void)API::getCompleteListOfTrackPartsDirty(name, type);
         (void)API::getCompleteListOfTrackParts(name, type);
@@ -54,9 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::World* world = new engine::World;
     world->dataFolder = fuzz::freshScratch();
 
+    if (size == 0) return 0;
+    const int pick = data[0] & 7;
+    const int firstType = pick == kTypes ? 0 : pick;
+    const int lastType = pick == kTypes ? kTypes - 1 : pick;
+
     std::vector<std::string> parts;
     std::string cur;
-    for (size_t i = 0; i < size; ++i) {
+    for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0) {
             parts.push_back(std::move(cur));
             cur.clear();
@@ -65,24 +74,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     parts.push_back(std::move(cur));
+    // Every listing reads the whole folder: a few files per input keep the inputs fast, and the
+    // listings' filters see no more in a hundred files than in eight.
+    constexpr std::size_t kFiles = 8;
     std::set<std::string> names;
+    std::size_t files = 0;
     for (size_t i = 0; i < parts.size(); i += 2) {
         names.insert(parts[i]);
-        if (!usableFileName(parts[i])) continue;
+        if (!usableFileName(parts[i]) || files == kFiles) continue;
+        ++files;
         std::ofstream(world->dataFolder / parts[i], std::ios::binary) << (i + 1 < parts.size() ? parts[i + 1] : "");
     }
 
-    for (int t = 0; t <= 6; ++t) {
-        (void)API::getSingleCreatedRoads(Type(t));
-        (void)API::getSingleCreatedRoadsOnlyName(Type(t));
+    // The readers read the names the listings give, as the game does.
+    for (int t = firstType; t <= lastType; ++t) {
+        for (const auto& full : API::getSingleCreatedRoads(Type(t))) names.insert(full);
+        for (const auto& bare : API::getSingleCreatedRoadsOnlyName(Type(t))) names.insert(bare);
     }
-    for (const auto& full : API::getAllCreatedRoads()) names.insert(full);
-    for (const auto& bare : API::getAllCreatedRoadsOnlyName()) names.insert(bare);
+    if (pick == kTypes) {
+        for (const auto& full : API::getAllCreatedRoads()) names.insert(full);
+        for (const auto& bare : API::getAllCreatedRoadsOnlyName()) names.insert(bare);
+    }
     // Every reader touches files: a few names per input keep the inputs fast.
-    constexpr std::size_t kNames = 4;
+    constexpr std::size_t kNames = 2;
     std::size_t n = 0;
     for (const auto& name : names)
-        if (n++ < kNames) readEverything(name);
+        if (n++ < kNames) readEverything(name, firstType, lastType);
     engine::logbuf::drain();
     return 0;
 }
