@@ -81,8 +81,9 @@ sanitize: deps
 # once fixed, keep each as a stored input in tests/fuzz/<target>/ (`make test` replays them).
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DRAILRUN_WINDOW=OFF -DRAILRUN_FUZZ=ON \
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Fuzz \
+	  "-DCMAKE_CXX_FLAGS_FUZZ=-O1 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+	  -DRAILRUN_WINDOW=OFF -DRAILRUN_TOOLS=OFF -DRAILRUN_FUZZ=ON \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fsized-deallocation"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
