@@ -15,6 +15,8 @@
 #include "engine/Log.h"
 
 namespace {
+// Named, so a unity build can put these helpers beside other tests' own.
+namespace wavfile {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -196,4 +198,5 @@ TEST_F(WavFiles, GoneBeforePlayedIsSilentAndLogged) {
     EXPECT_NE(lines[0].find("gone.wav"), std::string::npos) << lines[0];
 }
 
+} // namespace wavfile
 } // namespace
