@@ -156,6 +156,7 @@ void GameObject::markMoved() {
     ++poseVersion_;
     ++world_->poseEpoch_;
     if (uiTree_) world_->touchUI();
+    if (poseWatched_) ++world_->watchedPoseEpoch_;
     if (colliderRefs_ && !moveNoted_) {
         moveNoted_ = true;
         world_->movedColliderOwners_.push_back(this);

@@ -260,6 +260,9 @@ public:
     void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
     /// Bumped whenever this object's or an ancestor's pose may have changed.
     uint64_t poseVersion() const { return poseVersion_; }
+    /// From now on a change of this object's pose also bumps World::watchedPoseEpoch(), so a
+    /// cache over many still objects can tell at once that none of them moved.
+    void watchPose() { poseWatched_ = true; }
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -294,6 +297,7 @@ private:
     uint32_t colliderRefs_ = 0; // colliders of this object registered with the physics
     bool moveNoted_ = false;    // listed in the world's moved collider owners
     bool uiTree_ = false;       // see inUITree()
+    bool poseWatched_ = false;  // see watchPose()
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool surviveLoads_ = false;

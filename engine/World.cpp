@@ -260,6 +260,7 @@ void World::eraseObjects(const std::vector<GameObject*>& tops) {
         subtree.push_back(g);
         for (auto* ch : g->children_) stack.push_back(ch);
     }
+    ++destroyEpoch_;
     std::unordered_set<const void*> gone;
     for (GameObject* g : subtree) {
         gone.insert(g);

@@ -146,6 +146,10 @@ public:
     uint64_t poseEpoch() const { return poseEpoch_; }
     /// Bumped whenever any object gets a new parent.
     uint64_t parentEpoch() const { return parentEpoch_; }
+    /// Bumped when an object that asked for it (GameObject::watchPose) may have moved.
+    uint64_t watchedPoseEpoch() const { return watchedPoseEpoch_; }
+    /// Bumped whenever objects are destroyed.
+    uint64_t destroyEpoch() const { return destroyEpoch_; }
     /// Objects with registered colliders whose pose may have changed since the physics last
     /// looked (each listed once; the physics empties the list).
     std::vector<GameObject*>& movedColliderOwners() { return movedColliderOwners_; }
@@ -283,6 +287,7 @@ private:
     uint64_t frameCount_ = 0, fixedSteps_ = 0;
     uint64_t poseEpoch_ = 0, parentEpoch_ = 0;
     uint64_t uiVersion_ = 0;
+    uint64_t watchedPoseEpoch_ = 0, destroyEpoch_ = 0;
     std::vector<GameObject*> movedColliderOwners_;
     bool inFixedStep_ = false;
     int buildDepth_ = 0;

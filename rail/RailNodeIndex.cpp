@@ -58,6 +58,11 @@ void RailNodeIndex::Index::refresh(const engine::World& w) {
     if (checkedStep_ == w.fixedStepCount() && checkedFrame_ == w.frameCount() && builds_ > 0) return;
     checkedStep_ = w.fixedStepCount();
     checkedFrame_ = w.frameCount();
+    // Every node is watched once the grid is built: unless a watched object moved or something
+    // was destroyed since the last check, no node can have changed.
+    if (builds_ > 0 && w.watchedPoseEpoch() == watchedEpoch_ && w.destroyEpoch() == destroyEpoch_) return;
+    watchedEpoch_ = w.watchedPoseEpoch();
+    destroyEpoch_ = w.destroyEpoch();
     bool stale = builds_ == 0;
     for (std::size_t i = 0; !stale && i < list_.size(); ++i) stale = list_[i].get() != seen_[i];
     for (std::size_t i = 0; !stale && i < entries_.size(); ++i)
@@ -76,6 +81,7 @@ void RailNodeIndex::Index::build() {
     for (std::size_t i = 0; i < list_.size(); ++i) {
         GameObject* g = seen_[i] = list_[i].get();
         if (!g) continue; // destroyed nodes are skipped, as the scan skips them
+        g->watchPose();
         const Vec3 p = g->position();
         entries_.push_back({g, g->poseVersion(), p, uint32_t(i)});
         minX_ = std::min(minX_, p.x);

@@ -6,8 +6,9 @@
 //
 // Walkers that gathered the same node list share one index. An index checks its nodes once per
 // physics step (and once per frame outside the steps): if any node moved, was re-parented or was
-// destroyed since, it is built again. Block names are read when a candidate is met, so renaming a
-// block needs no rebuild.
+// destroyed since, it is built again. The nodes are watched (GameObject::watchPose), so the check
+// is two world counters while none of them moved and nothing was destroyed. Block names are read when a candidate is
+// met, so renaming a block needs no rebuild.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ public:
         float minX_ = 0, minZ_ = 0, cell_ = 1;
         int nx_ = 0, nz_ = 0;
         uint64_t checkedStep_ = ~uint64_t(0), checkedFrame_ = ~uint64_t(0);
+        uint64_t watchedEpoch_ = 0, destroyEpoch_ = 0; ///< the world's epochs at the last check
         int builds_ = 0;
     };
 
