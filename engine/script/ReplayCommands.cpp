@@ -2,8 +2,8 @@
 // seed, sandbox, start-scene, mouse, text and navigate.
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Navigation.h"
