@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include <stb/stb_image.h>
 
@@ -26,7 +27,9 @@ TEST(WindowScenarios, RunAndWritePicturesOfTheScreenSize) {
             std::string word;
             if (words >> word && word == "screen") words >> width >> height;
         }
-        const fs::path data = fs::temp_directory_path() / ("railrun-window-" + entry.path().stem().string());
+        // A folder of this process's own, so two test runs at once cannot remove each other's pictures.
+        const fs::path data = fs::temp_directory_path() /
+                              ("railrun-window-" + std::to_string(::getpid()) + "-" + entry.path().stem().string());
         fs::remove_all(data);
         const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(RAILRUN_BINARY) +
                                 "' --script '" + entry.path().string() + "' --data-dir '" + data.string() + "' 2>&1";
@@ -41,6 +44,7 @@ TEST(WindowScenarios, RunAndWritePicturesOfTheScreenSize) {
             EXPECT_EQ(h, height) << f.path();
         }
         EXPECT_GT(pictures, 0) << "the scenario wrote no picture";
+        fs::remove_all(data);
     }
     EXPECT_GT(ran, 0);
 }
