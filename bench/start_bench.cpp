@@ -7,71 +7,36 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-extern char** environ;
+#include "ChildRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    long peakKb = 0;
-    double cpuMs = 0;
-};
-
 fs::path benchDir() { return fs::temp_directory_path() / ("railrun-start-bench-" + std::to_string(::getpid())); }
 
 /// Runs build/railrun once on a script of `frames 1`; false when it could not start or failed.
-bool runOnce(bool window, const std::string& scene, Run& out) {
+bool runOnce(bool window, const std::string& scene, bench::ChildRun& out) {
     std::error_code ec;
-    const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "railrun";
     const fs::path dir = benchDir();
     fs::create_directories(dir, ec);
     const fs::path script = dir / "one.rrs";
     if (!fs::exists(script)) std::ofstream(script) << "frames 1\n";
-    std::vector<std::string> args{bin.string(), "--script", script.string(), "--data-dir", (dir / "data").string()};
-    if (!window) args.insert(args.begin() + 1, "--headless");
+    std::vector<std::string> args{"--script", script.string(), "--data-dir", (dir / "data").string()};
+    if (!window) args.insert(args.begin(), "--headless");
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.emplace_back("SDL_VIDEODRIVER=offscreen");
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return false;
-    int status = 0;
-    struct rusage ru {};
-    if (wait4(pid, &status, 0, &ru) != pid) return false;
-    out.peakKb = ru.ru_maxrss;
-    out.cpuMs =
-        double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return bench::runChild(bench::railrunBinary(), std::move(args), out);
 }
 
 void start(benchmark::State& state, bool window, const std::string& scene) {
     long peak = 0;
     double cpu = 0;
     for (auto _ : state) {
-        Run r;
+        bench::ChildRun r;
         if (!runOnce(window, scene, r)) {
             state.SkipWithError("railrun did not run its one-frame script");
             return;

@@ -1,6 +1,7 @@
 #include "engine/script/CommandSupport.h"
 
 #include "engine/Reflect.h"
+#include "engine/World.h"
 #include "engine/script/Runner.h"
 
 // Helpers the built-in command families share.
@@ -79,6 +80,18 @@ Component* componentMember(GameObject* go, const std::string& typeMember, std::s
     else
         fail = Result::error(go->path() + " has no " + typeMember.substr(0, dot) + " component");
     return nullptr;
+}
+
+Result loadSceneArg(Context& ctx, const std::string& command) {
+    const Token& t = ctx.args[0];
+    const SceneEntry* e = nullptr;
+    if (!t.quoted && t.json && t.json->is_number_integer()) e = ctx.world.scenes().byIndex(t.json->get<int>());
+    if (!e) e = ctx.world.scenes().byName(t.text);
+    if (!e) return Result::error("scene '" + t.text + "' is not registered");
+    SceneEntry entry = *e;
+    std::string err;
+    if (!ctx.world.loadSceneNow(entry, err)) return Result::error(command + " " + entry.name + ": " + err);
+    return Result::ok();
 }
 
 void addBuiltins(std::initializer_list<std::pair<const char*, Handler>> commands) {

@@ -31,6 +31,10 @@ bool splitStatic(const std::string& s, std::string& cls, std::string& member);
 /// that names a component type of the object. `member` gets the rest.
 Component* componentMember(GameObject* go, const std::string& typeMember, std::string& member, Result& fail);
 
+/// Loads now the scene the only argument names or numbers (its build index); errors start with
+/// `command`.
+Result loadSceneArg(Context& ctx, const std::string& command);
+
 /// Registers each command unless one of that name is registered already (a backend's wins).
 void addBuiltins(std::initializer_list<std::pair<const char*, Handler>> commands);
 

@@ -54,15 +54,7 @@ Result cmdSandbox(Context& ctx) {
 
 Result cmdStartScene(Context& ctx) {
     if (ctx.args.size() != 1) return usage("start-scene NAME|INDEX");
-    const Token& t = ctx.args[0];
-    const SceneEntry* e = nullptr;
-    if (!t.quoted && t.json && t.json->is_number_integer()) e = ctx.world.scenes().byIndex(t.json->get<int>());
-    if (!e) e = ctx.world.scenes().byName(t.text);
-    if (!e) return Result::error("scene '" + t.text + "' is not registered");
-    SceneEntry entry = *e;
-    std::string err;
-    if (!ctx.world.loadSceneNow(entry, err)) return Result::error("start-scene " + entry.name + ": " + err);
-    return Result::ok();
+    return loadSceneArg(ctx, "start-scene");
 }
 
 Result cmdMouse(Context& ctx) {

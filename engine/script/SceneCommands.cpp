@@ -17,14 +17,7 @@ namespace {
 
 Result cmdScene(Context& ctx) {
     if (ctx.args.size() != 1) return usage("scene NAME|INDEX");
-    const Token& t = ctx.args[0];
-    const SceneEntry* e = nullptr;
-    if (!t.quoted && t.json && t.json->is_number_integer()) e = ctx.world.scenes().byIndex(t.json->get<int>());
-    if (!e) e = ctx.world.scenes().byName(t.text);
-    if (!e) return Result::error("scene '" + t.text + "' is not registered");
-    SceneEntry entry = *e;
-    std::string err;
-    if (!ctx.world.loadSceneNow(entry, err)) return Result::error("scene " + entry.name + ": " + err);
+    if (Result r = loadSceneArg(ctx, "scene"); r.status != Status::Ok) return r;
     ctx.runFrames(1);
     return Result::ok();
 }
