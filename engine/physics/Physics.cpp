@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -33,6 +34,8 @@ void unite(Bounds& into, bool& have, const Bounds& b) {
     into.max = {std::max(into.max.x, b.max.x), std::max(into.max.y, b.max.y), std::max(into.max.z, b.max.z)};
 }
 
+bool sameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
 Bounds grow(const Bounds& b, float m) { return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}}; }
 
 /// Components that may be told: active, enabled, and not waiting for destruction.
@@ -58,6 +61,7 @@ Physics::~Physics() {
 
 void Physics::addCollider(Collider& c) {
     if (c.physics_) return;
+    forgetRests();
     uint32_t id;
     if (!free_.empty()) {
         id = free_.back();
@@ -102,6 +106,7 @@ void Physics::removeCollider(Collider& c, bool report) {
             ++it;
         }
     }
+    forgetRests();
     uint32_t id = c.entry_;
     GameObject& owner = c.gameObject();
     if (--owner.colliderRefs_ == 0 && owner.moveNoted_) {
@@ -133,6 +138,7 @@ void Physics::addBody(Rigidbody& b) {
     b.serial_ = nextSerial_++;
     b.hasLastPos_ = false;
     bodies_.push_back(&b);
+    forgetRests();
     ++bodyEpoch_;
     dirty_ = true;
 }
@@ -140,6 +146,8 @@ void Physics::addBody(Rigidbody& b) {
 void Physics::removeBody(Rigidbody& b) {
     if (b.physics_ != this) return;
     std::erase(bodies_, &b);
+    rests_.erase(&b);
+    forgetRests();
     b.physics_ = nullptr;
     ++bodyEpoch_;
     dirty_ = true;
@@ -153,6 +161,7 @@ void Physics::setCellSize(float metres) {
                  std::to_string(metres));
         return;
     }
+    forgetRests();
     grid3_.reset(metres);
     grid2_.reset(metres);
     oversized_.clear();
@@ -214,7 +223,10 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
     const uint64_t parents = world ? world->parentEpoch() : 0;
     if (e.bodyEpoch != bodyEpoch_ || e.parentEpoch != parents) {
         Rigidbody* body = e.collider->attachedRigidbody();
-        if (body != e.body) e.pairDirty = true;
+        if (body != e.body) {
+            e.pairDirty = true;
+            if (!rests_.empty()) noteChanged(id, e.bounds);
+        }
         e.body = body;
         e.bodyEpoch = bodyEpoch_;
         e.parentEpoch = parents;
@@ -223,8 +235,10 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
     e.pairDirty = true;
     e.poseVersion = e.owner->poseVersion();
     e.local = local;
+    const Bounds before = e.bounds;
     e.shape = e.collider->computeShape();
     e.bounds = e.shape.bounds();
+    if (!rests_.empty()) noteChanged(id, before);
     place(id);
 }
 
@@ -242,12 +256,15 @@ void Physics::place(uint32_t id) {
     bool fits = grid.fits(e.bounds);
     CellRange range = fits ? grid.rangeOf(e.bounds, e.flat) : CellRange{};
     bool big = !fits || range.cellCount() > kMaxCellsPerEntry;
-    if (e.flat)
+    if (e.flat) {
         unite(flatBounds_, haveFlatBounds_, e.bounds);
-    else if (!big)
+    } else if (!big) {
         unite(gridBounds_, haveGridBounds_, e.bounds);
+        if (recording_ && e.body == moving_) placed_.push_back({id, e.bounds});
+    }
     if (big) {
         if (e.oversized) return;
+        if (!e.flat) forgetRests();
         unplace(id);
         e.oversized = true;
         oversized_.push_back(id);
@@ -263,7 +280,10 @@ void Physics::place(uint32_t id) {
 void Physics::unplace(uint32_t id) {
     Entry& e = entries_[id];
     if (e.placed) (e.flat ? grid2_ : grid3_).remove(id, e.cells);
-    if (e.oversized) std::erase(oversized_, id);
+    if (e.oversized) {
+        if (!e.flat) forgetRests();
+        std::erase(oversized_, id);
+    }
     e.placed = e.oversized = false;
 }
 
@@ -488,6 +508,66 @@ Physics::PairKey Physics::keyOf(const Collider& a, const Collider& b) const {
     return sa < sb ? PairKey{sa, sb} : PairKey{sb, sa};
 }
 
+// ---------------------------------------------------------------- resting bodies
+
+Physics::Rest& Physics::restOf(Rigidbody& b) {
+    Rest& r = rests_[&b];
+    r.body = &b;
+    return r;
+}
+
+void Physics::forgetRests() {
+    for (auto& [body, r] : rests_) r.forget();
+}
+
+// The remembered steps still hold when the body, its own solid colliders and what they met are
+// as they were (shapes within reach are watched as they change, in noteChanged; the cells' order is part of
+// each remembered step).
+bool Physics::restHolds(const Rest& r, const Rigidbody& b) const {
+    float dt = float(world->fixedDeltaTime());
+    if (b.useGravity != r.useGravity || !sameBits(gravity, r.gravity) || std::memcmp(&dt, &r.dt, sizeof dt) != 0)
+        return false;
+    if (b.gameObject().poseVersion() != r.pose || ownIds_ != r.own) return false;
+    for (std::size_t i = 0; i < r.own.size(); ++i)
+        if (entries_[r.own[i]].owner->poseVersion() != r.ownPose[i]) return false;
+    for (const RestTouch& t : r.touch) {
+        const Entry& e = entries_[t.id];
+        if (!e.collider || e.serial != t.serial || e.collider->isTrigger != t.trigger || e.body != t.body ||
+            (e.body && !e.body->isKinematic) != t.dynamic)
+            return false;
+    }
+    return true;
+}
+
+// A collider's shape or body changed: resting bodies whose reach it was or is in forget their
+// steps (a body's own solid colliders only move with the body's own steps).
+void Physics::noteChanged(uint32_t id, const Bounds& before) {
+    const Entry& e = entries_[id];
+    if (e.flat) return;
+    for (auto& [body, r] : rests_) {
+        if (e.body == body) {
+            if (moving_ != body && std::find(r.own.begin(), r.own.end(), id) != r.own.end()) r.forget();
+            continue;
+        }
+        if (r.haveReach && (geom::boundsOverlap(before, r.reach, 0) || geom::boundsOverlap(e.bounds, r.reach, 0)))
+            r.forget();
+    }
+}
+
+// The entries of every cell of `r` in list order (a cell's list order is the order a contact
+// search meets its colliders in, which settles ties), each cell closed by ~0.
+void Physics::cellOrder(const CellRange& r, std::vector<uint32_t>& out) const {
+    out.clear();
+    grid3_.forEachCell(r, [&](const std::vector<uint32_t>* ids) {
+        if (ids) out.insert(out.end(), ids->begin(), ids->end());
+        out.push_back(~0u);
+    });
+}
+
+// ---------------------------------------------------------------- moving bodies
+
+// A dynamic body whose step starts where a remembered step started (same local position and
+// velocity, nothing it depends on changed) ends where that step ended, without the search.
 void Physics::moveBodies() {
     if (bodies_.empty()) return;
     const float dt = float(world->fixedDeltaTime());
@@ -502,31 +582,95 @@ void Physics::moveBodies() {
                      [](const auto& x, const auto& y) { return std::less<Rigidbody*>()(x.first, y.first); });
     for (Rigidbody* b : bodies_) {
         GameObject& go = b->gameObject();
+        bool calm = !b->hasTurn_ && !b->hasMove_;
         if (b->hasTurn_) go.setRotation(b->moveRot_);
         if (b->hasMove_) go.setPosition(b->movePos_);
         b->hasTurn_ = b->hasMove_ = false;
         if (b->isKinematic) {
+            if (!rests_.empty())
+                if (auto it = rests_.find(b); it != rests_.end()) it->second.forget();
             b->force_ = {};
             b->reportVelocity_ = b->hasLastPos_ ? (go.position() - b->lastPos_) / dt : Vec3{};
             continue;
         }
-        float m = b->mass > 0 ? b->mass : 1.0f;
-        Vec3 acc = b->force_ / m + (b->useGravity ? gravity : Vec3{});
-        b->force_ = {};
-        b->velocity += acc * dt;
-        if (!finite(b->velocity)) {
-            logError("Rigidbody on " + go.path() + ": the velocity is not finite; it is set to zero");
-            b->velocity = {};
-        }
-        b->reportVelocity_ = b->velocity; // before contact, so reports carry the impact speed
-        go.setPosition(go.position() + b->velocity * dt);
+        calm = calm && b->force_ == Vec3{};
         auto [lo, hi] =
             std::equal_range(ownPairs_.begin(), ownPairs_.end(), std::pair<Rigidbody*, uint32_t>{b, 0},
                              [](const auto& x, const auto& y) { return std::less<Rigidbody*>()(x.first, y.first); });
-        if (lo == hi) continue;
         ownIds_.clear();
         for (auto p = lo; p != hi; ++p) ownIds_.push_back(p->second);
-        resolveContacts(*b, ownIds_);
+
+        Rest* rest = bruteForce_ || !replayRests_ ? nullptr : &restOf(*b);
+        if (rest && !rest->steps.empty() && (!calm || !restHolds(*rest, *b))) rest->forget();
+        const Vec3 fromPos = go.localPosition(), fromVel = b->velocity;
+        const RestStep* replay = nullptr;
+        if (rest) cellOrder(rest->cells, order_);
+        if (rest && !rest->steps.empty()) {
+            auto starts = [&](const RestStep& st) {
+                return sameBits(st.fromPos, fromPos) && sameBits(st.fromVel, fromVel) && st.order == order_;
+            };
+            std::size_t n = rest->steps.size();
+            for (std::size_t k = 0; k < n && !replay; ++k) {
+                std::size_t i = (rest->hint + k) % n;
+                if (starts(rest->steps[i])) {
+                    replay = &rest->steps[i];
+                    rest->hint = i + 1;
+                }
+            }
+        }
+        if (replay) {
+            ++replayedSteps_;
+            b->force_ = {};
+            go.setLocalPosition(replay->toPos);
+            b->velocity = replay->toVel;
+            b->reportVelocity_ = replay->report;
+            // The same placements in the grid as the step made, so its cells end in the same order.
+            moving_ = b;
+            for (const auto& [id, bounds] : replay->placed) {
+                entries_[id].bounds = bounds;
+                place(id);
+            }
+            for (uint32_t id : ownIds_) refreshEntry(id, false);
+            moving_ = nullptr;
+        } else {
+            const uint64_t generation = rest ? rest->generation : 0;
+            recording_ = rest;
+            recordable_ = calm;
+            moving_ = b;
+            placed_.clear();
+            const CellRange cells = rest ? rest->cells : CellRange{};
+            float m = b->mass > 0 ? b->mass : 1.0f;
+            Vec3 acc = b->force_ / m + (b->useGravity ? gravity : Vec3{});
+            b->force_ = {};
+            b->velocity += acc * dt;
+            if (!finite(b->velocity)) {
+                logError("Rigidbody on " + go.path() + ": the velocity is not finite; it is set to zero");
+                b->velocity = {};
+                recordable_ = false;
+            }
+            b->reportVelocity_ = b->velocity; // before contact, so reports carry the impact speed
+            go.setPosition(go.position() + b->velocity * dt);
+            if (!ownIds_.empty()) resolveContacts(*b, ownIds_, rest);
+            recording_ = nullptr;
+            moving_ = nullptr;
+            // A step whose searches reached cells outside those its order covers is not kept.
+            if (rest && recordable_ && rest->generation == generation && rest->cells == cells) {
+                if (rest->steps.size() >= kMaxRestSteps) rest->forget();
+                rest->steps.push_back(
+                    {fromPos, fromVel, go.localPosition(), b->velocity, b->reportVelocity_, order_, placed_});
+            }
+        }
+        // A body that roams far is not resting: its reach would only grow.
+        if (rest && rest->cells.cellCount() > kMaxRestCells) rest->forget();
+        if (rest) {
+            rest->pose = go.poseVersion();
+            rest->own = ownIds_;
+            rest->ownPose.clear();
+            for (uint32_t id : ownIds_) rest->ownPose.push_back(entries_[id].owner->poseVersion());
+            rest->gravity = gravity;
+            rest->dt = dt;
+            rest->useGravity = b->useGravity;
+        }
     }
     for (Rigidbody* b : bodies_) {
         b->lastPos_ = b->gameObject().position();
@@ -535,8 +679,9 @@ void Physics::moveBodies() {
 }
 
 // Pushes a dynamic body out of static and kinematic solid colliders, deepest contact first, and
-// takes the velocity into each contact away (no bounce, no friction).
-void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own) {
+// takes the velocity into each contact away (no bounce, no friction). With `rec`, notes what the
+// searches reach and meet, so the step can be replayed while none of that changes.
+void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own, Rest* rec) {
     GameObject& go = body.gameObject();
     for (int iter = 0; iter < kPushIterations; ++iter) {
         Vec3 bestN;
@@ -545,10 +690,23 @@ void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own)
             refreshEntry(id, false);
             const WorldShape& mine = entries_[id].shape;
             Bounds mb = entries_[id].bounds;
+            if (rec) {
+                // A search over every collider (outside the grid) meets them in another order.
+                if (!grid3_.fits(mb) || grid3_.rangeOf(mb, false).cellCount() > 2 * liveCount_ + 64)
+                    recordable_ = false;
+                unite(rec->reach, rec->haveReach, mb);
+                rec->cells = grid3_.fits(rec->reach) ? grid3_.rangeOf(rec->reach, false) : CellRange{};
+            }
             candidates(mb, false, [&](uint32_t other) {
                 const Entry& o = entries_[other];
+                const bool near = geom::boundsOverlap(mb, o.bounds, 0);
+                if (rec && near && std::none_of(rec->touch.begin(), rec->touch.end(), [&](const RestTouch& t) {
+                        return t.id == other;
+                    }))
+                    rec->touch.push_back(
+                        {other, o.serial, o.body, o.collider->isTrigger, o.body && !o.body->isKinematic});
                 if (o.collider->isTrigger || o.body == &body || (o.body && !o.body->isKinematic)) return;
-                if (!geom::boundsOverlap(mb, o.bounds, 0)) return;
+                if (!near) return;
                 Vec3 n;
                 float depth;
                 if (geom::penetration(mine, o.shape, n, depth) && depth > bestDepth) {

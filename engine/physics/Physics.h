@@ -26,6 +26,7 @@
 // (a body moving more than a collider's thickness in one step can pass through it).
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/World.h"
@@ -91,8 +92,17 @@ public:
     /// Answers queries and finds pairs by testing every collider, every pair searched again each
     /// step (the baseline the grid and the kept pairs are measured against, and a cross-check in
     /// tests).
+    /// Brute force also turns off replaying resting bodies' steps (see setReplayRests).
     void setBruteForce(bool on) { bruteForce_ = on; }
     bool bruteForce() const { return bruteForce_; }
+    /// Replays a resting dynamic body's remembered steps instead of searching its contacts
+    /// again (on by default; off is the baseline it is checked against in tests).
+    void setReplayRests(bool on) {
+        replayRests_ = on;
+        forgetRests();
+    }
+    /// Fixed steps of dynamic bodies taken by replay so far.
+    uint64_t replayedSteps() const { return replayedSteps_; }
     void setCellSize(float metres);
     float cellSize() const { return grid3_.cellSize(); }
     std::size_t colliderCount() const { return liveCount_; }
@@ -144,6 +154,59 @@ private:
         bool done = false;
     };
 
+    /// A step of a resting dynamic body: from its local position and velocity, and the order of
+    /// the grid cells its searches walk, to where the step left them (and the velocity its
+    /// reports carry), with the bounds its solid colliders were placed at on the way, in order.
+    struct RestStep {
+        Vec3 fromPos, fromVel, toPos, toVel, report;
+        std::vector<uint32_t> order;
+        std::vector<std::pair<uint32_t, Bounds>> placed;
+    };
+    /// An entry a resting body's steps met, as they saw it.
+    struct RestTouch {
+        uint32_t id;
+        uint64_t serial;
+        Rigidbody* body;
+        bool trigger, dynamic;
+    };
+    /// The steps a dynamic body took while nothing that they depend on changed: its pose, force,
+    /// velocity, gravity and step length, its own solid colliders, and every collider within
+    /// the reach of its contact searches (shape, trigger flag, body, grid cells). A body settled
+    /// on the ground repeats a short cycle of steps, so its steps are replayed instead of being
+    /// searched again; anything changed within reach forgets them.
+    struct Rest {
+        Rigidbody* body = nullptr;
+        std::vector<RestStep> steps;
+        std::vector<RestTouch> touch;
+        Bounds reach;
+        CellRange cells;
+        bool haveReach = false;
+        uint64_t generation = 0; ///< bumped when the steps are forgotten
+        std::size_t hint = 0;    ///< the step expected next
+        // What the steps were taken under (checked before each replay).
+        uint64_t pose = 0;
+        std::vector<uint32_t> own;
+        std::vector<uint64_t> ownPose;
+        Vec3 gravity;
+        float dt = 0;
+        bool useGravity = true;
+        void forget() {
+            steps.clear();
+            touch.clear();
+            haveReach = false;
+            cells = CellRange{};
+            hint = 0;
+            ++generation;
+        }
+    };
+    static constexpr std::size_t kMaxRestSteps = 256;
+    static constexpr uint64_t kMaxRestCells = 64;
+    Rest& restOf(Rigidbody& b);
+    bool restHolds(const Rest& r, const Rigidbody& b) const;
+    void forgetRests();
+    void noteChanged(uint32_t id, const Bounds& before);
+    void cellOrder(const CellRange& r, std::vector<uint32_t>& out) const;
+
     /// The collider's rigid body: its entry's while no body and no parent changed since, else
     /// looked up again.
     Rigidbody* bodyOf(const Collider& c) const;
@@ -160,7 +223,7 @@ private:
                   std::vector<RaycastHit>* all, RaycastHit* best);
     template <class Test> std::vector<Collider*> overlapQuery(const Bounds& b, bool includeTriggers, Test&& test);
     void moveBodies();
-    void resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own);
+    void resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own, Rest* rec);
     void findPairs(std::vector<std::pair<PairKey, Contact>>& out);
     void deliver(Event& e);
     void deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other);
@@ -176,6 +239,14 @@ private:
     std::vector<uint32_t> seekerIds_; ///< scratch: entries that search pairs (triggers, bodies' colliders)
     static constexpr std::size_t kFewSeekers = 32;
     std::vector<Rigidbody*> bodies_;  ///< registration order
+    std::unordered_map<Rigidbody*, Rest> rests_; ///< dynamic bodies' remembered steps
+    Rest* recording_ = nullptr;                  ///< the rest of the body whose step is being taken
+    Rigidbody* moving_ = nullptr;                ///< the body whose own colliders the physics is moving
+    bool recordable_ = true;                     ///< the step being taken can be remembered
+    bool replayRests_ = true;
+    uint64_t replayedSteps_ = 0;
+    std::vector<uint32_t> order_;                     ///< scratch: the cell order a resting body's step starts from
+    std::vector<std::pair<uint32_t, Bounds>> placed_; ///< scratch: the recorded step's placements
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover
     bool haveGridBounds_ = false, haveFlatBounds_ = false;

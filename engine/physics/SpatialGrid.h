@@ -51,6 +51,12 @@ public:
                         for (uint32_t id : *c) f(id);
     }
 
+    /// Every cell of a range in the order forEachInRange visits them (nullptr when empty).
+    template <class F> void forEachCell(const CellRange& r, F&& f) const {
+        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) f(cell(x, y, z));
+    }
     /// Walks the cells a ray crosses (3-D DDA), from where it stands at distance `t0` along the
     /// unit direction `d` up to `t1`, within `covered`. `f(ids, leave)` gets each cell's entries
     /// (nullptr when empty) and the distance where the ray leaves the cell; it returns false to

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "engine/Log.h"
@@ -760,6 +761,135 @@ TEST_F(PhysicsTest, BodiesRestOnAStaticBox) {
         EXPECT_LT(groundRec->firstCollision.relativeVelocity.y, -4.5f);
         EXPECT_GT(bodyRec->firstCollision.relativeVelocity.y, 4.5f);
     }
+}
+
+// Resting bodies' replayed steps leave every pose, velocity and report exactly as searching
+// each step does: two worlds built alike, one without replay, drop bodies of each shape (one a
+// compound) onto tiled ground beside triggers and a kinematic box, let them settle, then go
+// through random velocity writes, forces, impulses, moves, ground edits, trigger and kinematic
+// toggles, gravity changes and colliders disabled and enabled, with quiet stretches between.
+TEST_F(PhysicsTest, RestingBodiesReplayLikeSearchingEachStep) {
+    struct Side {
+        std::vector<std::string> log;
+        World w;
+        std::vector<GameObject*> objs;
+        std::vector<Rigidbody*> bodies;
+    };
+    Side sides[2];
+    for (int s = 0; s < 2; ++s) {
+        Side& side = sides[s];
+        side.w.service<Physics>()->setReplayRests(s == 0);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> pos(-6, 6), size(0.4f, 1.6f);
+        auto add = [&](const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+            GameObject* g = side.w.createObject(name, parent);
+            g->setPosition(at);
+            g->addComponent<PairLog>()->out = &side.log;
+            side.objs.push_back(g);
+            return g;
+        };
+        // Ground tiles meeting edge to edge, their tops level with a cell edge (y = 0).
+        for (int i = 0; i < 4; ++i)
+            add("Tile" + std::to_string(i), {-6.0f + 4.0f * float(i) + 2.0f, -0.5f, 0})
+                ->addComponent<BoxCollider>()
+                ->size = {4, 1, 12};
+        for (int i = 0; i < 3; ++i) {
+            auto* c = add("Zone" + std::to_string(i), {pos(rng), 0.5f, pos(rng)})->addComponent<BoxCollider>();
+            c->size = {size(rng) * 3, 2, size(rng) * 3};
+            c->isTrigger = true;
+        }
+        kinematic(add("Kin", {pos(rng), 0.6f, pos(rng)}));
+        side.objs.back()->addComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
+        for (int i = 0; i < 6; ++i) {
+            GameObject* g = add("Body" + std::to_string(i), {pos(rng), 1.5f + size(rng), pos(rng)});
+            g->setEulerAngles({0, 40.0f * float(i), 0});
+            if (i % 3 == 0)
+                g->addComponent<SphereCollider>()->radius = size(rng) * 0.5f;
+            else if (i % 3 == 1)
+                g->addComponent<BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+            else
+                g->addComponent<CapsuleCollider>();
+            if (i == 4) { // a compound body: a second box on a child
+                GameObject* arm = add("Arm", g->position() + Vec3{0.8f, 0.2f, 0}, g);
+                arm->addComponent<BoxCollider>()->size = {0.6f, 0.4f, 0.6f};
+            }
+            side.bodies.push_back(g->addComponent<Rigidbody>());
+        }
+    }
+    auto samePoses = [&](int round) {
+        for (std::size_t i = 0; i < sides[0].objs.size(); ++i) {
+            Vec3 a = sides[0].objs[i]->localPosition(), b = sides[1].objs[i]->localPosition();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << sides[0].objs[i]->name << " round " << round;
+        }
+        for (std::size_t i = 0; i < sides[0].bodies.size(); ++i) {
+            Vec3 a = sides[0].bodies[i]->velocity, b = sides[1].bodies[i]->velocity;
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "body " << i << " round " << round;
+        }
+    };
+    std::mt19937 ops(23);
+    std::uniform_real_distribution<float> step(-1, 1);
+    for (int round = 0; round < 160; ++round) {
+        const unsigned what = ops() % 13;
+        const std::size_t k = ops() % sides[0].bodies.size();
+        const std::size_t o = ops() % sides[0].objs.size();
+        const Vec3 by{step(ops), step(ops), step(ops)};
+        const int frames = 1 + int(ops() % 40);
+        for (Side& side : sides) {
+            Rigidbody* rb = side.bodies[k];
+            GameObject* g = side.objs[o];
+            switch (what) {
+            // Nothing slows a sliding body, so pushes are upright: the bodies stay on the ground.
+            case 0:
+                rb->velocity = {0, by.y * 3.0f, 0};
+                break;
+            case 1:
+                rb->addForce({0, by.y * 40.0f, 0});
+                break;
+            case 2:
+                rb->addImpulse({0, by.y * 2.0f, 0});
+                break;
+            case 3:
+                rb->movePosition(rb->gameObject().position() + Vec3{by.x, std::fabs(by.y), by.z});
+                break;
+            case 4:
+                if (g->getComponent<Rigidbody>() == nullptr) g->translate(by * 0.05f); // ground and zones
+                break;
+            case 5:
+                if (auto* c = g->getComponent<BoxCollider>(); c && !g->getComponent<Rigidbody>())
+                    c->size = c->size + Vec3{0, by.y * 0.02f, 0}; // no move
+                break;
+            case 6:
+                if (auto* c = g->getComponent<Collider>()) c->isTrigger = !c->isTrigger;
+                break;
+            case 7:
+                rb->isKinematic = !rb->isKinematic;
+                break;
+            case 8:
+                rb->useGravity = !rb->useGravity;
+                break;
+            case 9:
+                side.w.service<Physics>()->gravity = {0, -9.81f + by.y, 0};
+                break;
+            case 10:
+                if (auto* c = g->getComponent<Collider>()) c->setEnabled(!c->enabled());
+                break;
+            case 11: { // the tile under a body rises or sinks a little
+                const float x = rb->gameObject().position().x;
+                side.objs[std::size_t(std::clamp(int((x + 6) / 4), 0, 3))]->translate({0, by.y * 0.02f, 0});
+                break;
+            }
+            default:
+                break; // quiet
+            }
+        }
+        for (Side& side : sides) side.w.runFrames(frames);
+        ASSERT_EQ(sides[0].log, sides[1].log) << "round " << round;
+        samePoses(round);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(sides[0].w.service<Physics>()->replayedSteps(), 1000u); // the bodies did rest
+    EXPECT_EQ(sides[1].w.service<Physics>()->replayedSteps(), 0u);
+    EXPECT_GT(sides[0].log.size(), 1000u);
 }
 
 // Pointer presses: 2-D tiles first (at the ray's crossing of their plane), then 3-D colliders;
