@@ -105,33 +105,44 @@ struct Quat {
     }
     static Quat euler(Vec3 e) { return euler(e.x, e.y, e.z); }
 
+    /// An angle in degrees brought into [0, 360).
+    static float wrapDegrees(float deg) {
+        float r = std::fmod(deg, 360.0f);
+        if (r < 0) r += 360.0f;
+        if (r >= 360.0f - 1e-4f) r = 0.0f;
+        return r + 0.0f; // −0 reads as 0
+    }
+    /// The y euler angle of the unit quaternion q whose clamped -m12 entry is sx.
+    static float yawOfNormalized(Quat q, float sx) {
+        float ay;
+        if (std::fabs(sx) < 0.99999f) {
+            float m02 = 2 * (q.x * q.z + q.w * q.y);
+            float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+            ay = std::atan2(m02, m22);
+        } else { // gimbal lock: z is folded into y
+            float m20 = 2 * (q.x * q.z - q.w * q.y);
+            float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+            ay = std::atan2(-m20, m00);
+        }
+        return wrapDegrees(ay * kRad2Deg);
+    }
     /// Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const {
         Quat q = normalized();
         // Rotation matrix entries needed for the z-x-y decomposition.
-        float m02 = 2 * (q.x * q.z + q.w * q.y);
-        float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
         float m12 = 2 * (q.y * q.z - q.w * q.x);
         float m10 = 2 * (q.x * q.y + q.w * q.z);
         float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-        float m20 = 2 * (q.x * q.z - q.w * q.y);
-        float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
         float sx = std::clamp(-m12, -1.0f, 1.0f);
-        float ax = std::asin(sx), ay, az;
-        if (std::fabs(sx) < 0.99999f) {
-            ay = std::atan2(m02, m22);
-            az = std::atan2(m10, m11);
-        } else {  // gimbal lock: fold z into y
-            ay = std::atan2(-m20, m00);
-            az = 0;
-        }
-        auto wrap = [](float deg) {
-            float r = std::fmod(deg, 360.0f);
-            if (r < 0) r += 360.0f;
-            if (r >= 360.0f - 1e-4f) r = 0.0f;
-            return r + 0.0f;  // −0 reads as 0
-        };
-        return {wrap(ax * kRad2Deg), wrap(ay * kRad2Deg), wrap(az * kRad2Deg)};
+        float ax = std::asin(sx);
+        float az = std::fabs(sx) < 0.99999f ? std::atan2(m10, m11) : 0; // gimbal lock: z folds into y
+        return {wrapDegrees(ax * kRad2Deg), yawOfNormalized(q, sx), wrapDegrees(az * kRad2Deg)};
+    }
+    /// eulerAngles().y alone, for callers that only follow the heading.
+    float eulerYaw() const {
+        Quat q = normalized();
+        float m12 = 2 * (q.y * q.z - q.w * q.x);
+        return yawOfNormalized(q, std::clamp(-m12, -1.0f, 1.0f));
     }
 
     /// The rotation whose forward is `forward` and whose up is as close to `up` as possible.

@@ -35,7 +35,7 @@ void CarFollowCamera::lateUpdate() {
     GameObject* t = target.get();
     if (!t) return;
     const Vec3 tp = t->position();
-    const float wantedYaw = t->eulerAngles().y;
+    const float wantedYaw = t->rotation().eulerYaw();
     const float wantedY = tp.y + height;
     if (!snapped_) {
         yaw_ = wantedYaw;
