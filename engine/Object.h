@@ -266,6 +266,8 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Every uiroles bit some component of this object holds (lets per-frame UI walks skip objects).
+    uint8_t componentUIRoles() const { return componentRoles_; }
     template <class T, class... Args> T* addComponent(Args&&... args);
     /// Adds a registered component type by name; nullptr (with a log line) when unknown.
     Component* addComponent(std::string_view typeName);
@@ -297,6 +299,7 @@ private:
     uint32_t colliderRefs_ = 0; // colliders of this object registered with the physics
     bool moveNoted_ = false;    // listed in the world's moved collider owners
     bool uiTree_ = false;       // see inUITree()
+    uint8_t componentRoles_ = 0; // see componentUIRoles()
     bool poseWatched_ = false;  // see watchPose()
     bool activeSelf_ = true;
     bool destroyRequested_ = false;

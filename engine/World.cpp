@@ -119,6 +119,7 @@ void World::onAttached(Component& c) {
     const bool ownType = t.cppType && *t.cppType == typeid(c);
     c.phases_ = ownType ? t.phases : uint8_t(phases::All);
     c.uiRoles_ = ownType ? t.uiRoles : uiRolesByCast(c);
+    c.owner_->componentRoles_ |= c.uiRoles_;
     if (c.uiRoles_ & uiroles::Canvas) markUITree(*c.owner_);
     if (c.owner_->uiTree_) touchUI();
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
@@ -312,6 +313,8 @@ void World::flushDestroyed() {
             if (c->awoken_) c->onDestroy();
             std::erase(pendingStart_, c);
             std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner.componentRoles_ = 0;
+            for (auto& rest : owner.components_) owner.componentRoles_ |= rest->uiRoles_;
             if (owner.uiTree_) touchUI();
         }
         auto gos = std::move(destroyQueue_);

@@ -13,6 +13,7 @@ void CanvasGroup::bind(Binder<CanvasGroup>& b) {
 RR_REGISTER(CanvasGroup)
 
 CanvasGroup::State CanvasGroup::apply(const GameObject& go, State s) {
+    if (!(go.componentUIRoles() & uiroles::CanvasGroup)) return s;
     for (auto& c : go.components()) {
         if (!(c->uiRoles() & uiroles::CanvasGroup) || !c->enabled()) continue;
         auto* g = static_cast<const CanvasGroup*>(c.get());

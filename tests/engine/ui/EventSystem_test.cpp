@@ -100,6 +100,17 @@ TEST(UIHitTest, CanvasGroupsInheritAlphaBlockingAndInteractability) {
     EXPECT_EQ(s.es->raycast({640, 360}), nullptr);
     og->setEnabled(false); // a disabled group has no effect
     EXPECT_EQ(s.es->raycast({640, 360}), &button->gameObject());
+
+    // A destroyed group stops counting; one added later counts at once.
+    ig->interactable = false;
+    EXPECT_FALSE(button->isInteractable());
+    s.w.destroy(ig);
+    s.w.runFrames(1); // removed at the frame's end
+    EXPECT_TRUE(button->isInteractable());
+    s.w.runFrames(1);
+    expectColor(image->tint, button->stateColor());
+    inner->addComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(button->isInteractable());
 }
 
 TEST(UIDrag, EndsOverWhatLiesUnderThePointer) {
