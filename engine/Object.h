@@ -300,7 +300,7 @@ private:
     bool moveNoted_ = false;    // listed in the world's moved collider owners
     bool uiTree_ = false;       // see inUITree()
     uint8_t componentRoles_ = 0; // see componentUIRoles()
-    bool poseWatched_ = false;  // see watchPose()
+    bool poseWatched_ = false;   // see watchPose()
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool surviveLoads_ = false;
