@@ -14,14 +14,14 @@ namespace engine {
 RR_REGISTER_SERVICE(Input, 0)
 
 namespace {
-const std::set<std::string>& keyNames() {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> n = {"escape",       "space",    "return",    "backspace", "tab",        "delete",
-                                   "left",         "right",    "up",        "down",      "home",       "end",
-                                   "pageup",       "pagedown", "insert",    "leftshift", "rightshift", "leftctrl",
-                                   "rightctrl",    "leftalt",  "rightalt",  "minus",     "equals",     "comma",
-                                   "period",       "slash",    "semicolon", "quote",     "backquote",  "leftbracket",
-                                   "rightbracket", "backslash"};
+const std::set<std::string, std::less<>>& keyNames() {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> n = {
+            "escape",    "space",       "return",       "backspace", "tab",       "delete",    "left",
+            "right",     "up",          "down",         "home",      "end",       "pageup",    "pagedown",
+            "insert",    "leftshift",   "rightshift",   "leftctrl",  "rightctrl", "leftalt",   "rightalt",
+            "minus",     "equals",      "comma",        "period",    "slash",     "semicolon", "quote",
+            "backquote", "leftbracket", "rightbracket", "backslash"};
         for (const char* m : {"shift", "ctrl", "alt"}) n.insert(m); // either side
         for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
@@ -100,18 +100,15 @@ void Input::releaseAll() {
     record("key release-all");
 }
 
-bool Input::getKey(std::string_view name) const {
+bool Input::has(const std::set<std::string, std::less<>>& keys, std::string_view name) const {
+    // A name already in canonical form (the usual case, asked every step) needs no copy.
+    if (keyNames().count(name)) return keys.count(name) != 0;
     std::string k;
-    return known(name, k) && held_.count(k);
+    return known(name, k) && keys.count(k);
 }
-bool Input::getKeyDown(std::string_view name) const {
-    std::string k;
-    return known(name, k) && down_.count(k);
-}
-bool Input::getKeyUp(std::string_view name) const {
-    std::string k;
-    return known(name, k) && up_.count(k);
-}
+bool Input::getKey(std::string_view name) const { return has(held_, name); }
+bool Input::getKeyDown(std::string_view name) const { return has(down_, name); }
+bool Input::getKeyUp(std::string_view name) const { return has(up_, name); }
 
 int Input::screenWidth() const {
     const Screen* s = world ? world->service<Screen>() : nullptr;

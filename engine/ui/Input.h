@@ -94,9 +94,10 @@ private:
         Vec2 pos;
     };
     bool known(std::string_view name, std::string& canonical) const;
+    bool has(const std::set<std::string, std::less<>>& keys, std::string_view name) const;
 
     std::vector<Event> pending_;
-    std::set<std::string> held_, down_, up_;
+    std::set<std::string, std::less<>> held_, down_, up_; // transparent: looked up by string_view
     Vec2 pointer_, pointerDelta_, scroll_;
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerPresent_ = false;
     std::string text_;
