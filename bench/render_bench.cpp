@@ -19,6 +19,9 @@
 
 namespace {
 
+// The quickest repetition: on a busy machine it shows the renderer's own cost best.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // 2,000 boxes in a 50 × 40 grid under one camera and one sun.
 void buildBoxes(engine::World& world) {
     auto* cam = world.createObject("Main Camera");
@@ -77,8 +80,7 @@ BENCHMARK(BM_Render2000Boxes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60)
     ->Repetitions(5)
-    // The quickest repetition too: on a busy machine it shows the renderer's own cost best.
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 
 // The same with one box moving, so the sun's shadow map is drawn again every frame.
@@ -93,7 +95,7 @@ BENCHMARK(BM_Render2000BoxesOneMoving)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 
 // A lineside view as levels have it: a grass ground, 1,500 trees and 200 houses spread over
