@@ -182,6 +182,7 @@ bool G::dialogShown() const {
         if (*d && (*d)->activeInHierarchy()) return true;
     return false;
 }
+bool G::drivingKeysInForce(engine::World&) { return !gsh || !gsh->dialogShown(); }
 
 SplineWalker* G::playerWalker() const { return player ? player->getComponent<SplineWalker>() : nullptr; }
 TimeScript* G::timer() const { return getComponent<TimeScript>(); }

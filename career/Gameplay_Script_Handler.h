@@ -152,6 +152,8 @@ public:
     /// The objective, pause or an outcome dialog is shown (the driving keys and pad give way to
     /// the dialog's buttons then).
     bool dialogShown() const;
+    /// The key tables' in-force test: no level controller, or none of its dialogs shown.
+    static bool drivingKeysInForce(engine::World&);
     bool truckMode() const;
     /// Hides or shows the driving buttons of the selected mode.
     void hideModeButtons();

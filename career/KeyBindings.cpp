@@ -6,11 +6,6 @@
 namespace {
 // A train level (not a truck round).
 bool trainLevel(engine::World&) { return MyStorePlugin::SelectedMod != MyStorePlugin::TruckMod; }
-// Not under a dialog, whose buttons the arrows, Enter and the pad reach then.
-bool driving(engine::World&) {
-    const Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
-    return !g || !g->dialogShown();
-}
 } // namespace
 
 RR_KEY_BINDINGS({"Train",
@@ -27,4 +22,4 @@ RR_KEY_BINDINGS({"Train",
                      {"pause", {"escape"}, "pause (back)", {"start"}},
                  },
                  trainLevel,
-                 driving});
+                 Gameplay_Script_Handler::drivingKeysInForce});

@@ -5,11 +5,6 @@
 
 namespace {
 bool truckRound(engine::World&) { return MyStorePlugin::SelectedMod == MyStorePlugin::TruckMod; }
-// Not under a dialog, whose buttons the arrows, Enter and the pad reach then.
-bool driving(engine::World&) {
-    const Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
-    return !g || !g->dialogShown();
-}
 } // namespace
 
 RR_KEY_BINDINGS({"Truck",
@@ -22,4 +17,4 @@ RR_KEY_BINDINGS({"Truck",
                      {"truckBrake", {"space"}, "brake", {"b"}},
                  },
                  truckRound,
-                 driving});
+                 Gameplay_Script_Handler::drivingKeysInForce});
