@@ -56,13 +56,17 @@ void CarController::stopNow() {
 void CarController::readKeyboard() {
     const Input* in = world().service<Input>();
     if (!in) return;
-    // Arrows or WASD.
-    // With nothing held (most steps) no key needs looking up.
-    const bool any = in->anyKey();
-    auto key = [&](const char* k, const char* alt) { return any && (in->getKey(k) || in->getKey(alt)) ? 1.0f : 0.0f; };
-    const float t = key("up", "w") - key("down", "s");
-    const float s = key("right", "d") - key("left", "a");
-    const float b = any && in->getKey("space") ? 1.0f : 0.0f;
+    // Arrows or WASD, looked up by code: this runs every step.
+    struct Keys {
+        KeyCode up, w, down, s, right, d, left, a, space;
+    };
+    static const Keys k{Input::keyCode("up"),   Input::keyCode("w"),     Input::keyCode("down"),
+                        Input::keyCode("s"),    Input::keyCode("right"), Input::keyCode("d"),
+                        Input::keyCode("left"), Input::keyCode("a"),     Input::keyCode("space")};
+    auto key = [&](KeyCode one, KeyCode other) { return in->getKey(one) || in->getKey(other) ? 1.0f : 0.0f; };
+    const float t = key(k.up, k.w) - key(k.down, k.s);
+    const float s = key(k.right, k.d) - key(k.left, k.a);
+    const float b = in->getKey(k.space) ? 1.0f : 0.0f;
     // Keys drive while held; letting go of the last one hands the pedals back, released.
     const bool held = t != 0 || s != 0 || b != 0;
     if (held || keyboardDriving_) {

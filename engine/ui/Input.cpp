@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -14,21 +15,40 @@ namespace engine {
 RR_REGISTER_SERVICE(Input, 0)
 
 namespace {
-const std::set<std::string, std::less<>>& keyNames() {
-    static const std::set<std::string, std::less<>> names = [] {
-        std::set<std::string, std::less<>> n = {
-            "escape",    "space",       "return",       "backspace", "tab",       "delete",    "left",
-            "right",     "up",          "down",         "home",      "end",       "pageup",    "pagedown",
-            "insert",    "leftshift",   "rightshift",   "leftctrl",  "rightctrl", "leftalt",   "rightalt",
-            "minus",     "equals",      "comma",        "period",    "slash",     "semicolon", "quote",
-            "backquote", "leftbracket", "rightbracket", "backslash"};
-        for (const char* m : {"shift", "ctrl", "alt"}) n.insert(m); // either side
-        for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
-        for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
-        for (int i = 1; i <= 12; ++i) n.insert("f" + std::to_string(i));
-        return n;
-    }();
-    return names;
+// Every key name. A key's code is its place in this list plus one.
+struct KeyTable {
+    std::vector<std::string> names;
+    uint8_t single[128] = {}; // one-character names by character
+    std::unordered_map<std::string_view, uint8_t> longer;
+
+    KeyTable() {
+        names = {"escape",    "space",       "return",       "backspace", "tab",       "delete",    "left",
+                 "right",     "up",          "down",         "home",      "end",       "pageup",    "pagedown",
+                 "insert",    "leftshift",   "rightshift",   "leftctrl",  "rightctrl", "leftalt",   "rightalt",
+                 "minus",     "equals",      "comma",        "period",    "slash",     "semicolon", "quote",
+                 "backquote", "leftbracket", "rightbracket", "backslash"};
+        for (const char* m : {"shift", "ctrl", "alt"}) names.push_back(m); // either side
+        for (char c = 'a'; c <= 'z'; ++c) names.push_back(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c) names.push_back(std::string(1, c));
+        for (int i = 1; i <= 12; ++i) names.push_back("f" + std::to_string(i));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto code = uint8_t(i + 1);
+            if (names[i].size() == 1)
+                single[uint8_t(names[i][0])] = code;
+            else
+                longer.emplace(names[i], code);
+        }
+    }
+    /// The code of a name already in canonical form; 0 when it is not one.
+    uint8_t code(std::string_view name) const {
+        if (name.size() == 1) return uint8_t(name[0]) < 128 ? single[uint8_t(name[0])] : 0;
+        auto it = longer.find(name);
+        return it == longer.end() ? 0 : it->second;
+    }
+};
+const KeyTable& keyTable() {
+    static const KeyTable t;
+    return t;
 }
 } // namespace
 
@@ -39,15 +59,22 @@ std::string Input::keyName(std::string_view name) {
         s = "escape";
     else if (s == "enter")
         s = "return";
-    return keyNames().count(s) ? s : std::string();
+    return keyTable().code(s) ? s : std::string();
 }
 
-bool Input::known(std::string_view name, std::string& canonical) const {
-    canonical = keyName(name);
-    if (!canonical.empty()) return true;
+KeyCode Input::keyCode(std::string_view name) {
+    // A name already in canonical form (the usual case, asked every step) needs no copy.
+    if (uint8_t c = keyTable().code(name)) return {c};
+    const std::string canonical = keyName(name);
+    return {canonical.empty() ? uint8_t(0) : keyTable().code(canonical)};
+}
+
+KeyCode Input::known(std::string_view name) const {
+    const KeyCode k = keyCode(name);
+    if (k) return k;
     std::string n(name);
     if (warned_.insert(n).second) logError("Input: there is no key named '" + n + "'");
-    return false;
+    return {};
 }
 
 namespace {
@@ -60,17 +87,17 @@ std::string coord(float v) {
 } // namespace
 
 void Input::pushKeyDown(std::string_view name) {
-    std::string k;
-    if (!known(name, k)) return;
-    pending_.push_back({Kind::KeyDown, k, {}});
-    record("key down " + k);
+    const KeyCode k = known(name);
+    if (!k) return;
+    pending_.push_back({Kind::KeyDown, {}, {}, k});
+    if (recorder) record("key down " + keyTable().names[k.id - 1]);
 }
 
 void Input::pushKeyUp(std::string_view name) {
-    std::string k;
-    if (!known(name, k)) return;
-    pending_.push_back({Kind::KeyUp, k, {}});
-    record("key up " + k);
+    const KeyCode k = known(name);
+    if (!k) return;
+    pending_.push_back({Kind::KeyUp, {}, {}, k});
+    if (recorder) record("key up " + keyTable().names[k.id - 1]);
 }
 
 void Input::pushPointerMove(Vec2 p) {
@@ -100,11 +127,9 @@ void Input::releaseAll() {
     record("key release-all");
 }
 
-bool Input::has(const std::set<std::string, std::less<>>& keys, std::string_view name) const {
-    // A name already in canonical form (the usual case, asked every step) needs no copy.
-    if (keyNames().count(name)) return keys.count(name) != 0;
-    std::string k;
-    return known(name, k) && keys.count(k);
+bool Input::has(const KeySet& keys, std::string_view name) const {
+    const KeyCode k = known(name);
+    return k && keys.test(k.id);
 }
 bool Input::getKey(std::string_view name) const { return has(held_, name); }
 bool Input::getKeyDown(std::string_view name) const { return has(down_, name); }
@@ -130,8 +155,8 @@ void Input::setScreenSize(int w, int h) {
 
 void Input::onFrameBegin() {
     if (recorder) recorder->frameBegins();
-    down_.clear();
-    up_.clear();
+    down_.reset();
+    up_.reset();
     text_.clear();
     scroll_ = {};
     pointerDown_ = pointerUp_ = false;
@@ -141,29 +166,33 @@ void Input::onFrameBegin() {
     // for the next frame, and so does every later event of that key (or of the pointer), so
     // each keeps its order; other keys and the pointer go on.
     std::vector<Event> later;
-    std::set<std::string> waiting; // keys with an event put off; "" is the pointer
-    auto channel = [](const Event& e) { return e.kind == Kind::KeyDown || e.kind == Kind::KeyUp ? e.key : ""; };
+    KeySet waitingKeys; // keys with an event put off
+    bool waitingPointer = false;
     for (auto& e : pending_) {
         const bool pointerKind = e.kind == Kind::Move || e.kind == Kind::Down || e.kind == Kind::Up;
         const bool keyKind = e.kind == Kind::KeyDown || e.kind == Kind::KeyUp;
-        if ((pointerKind || keyKind) && waiting.count(channel(e))) {
+        if ((pointerKind && waitingPointer) || (keyKind && waitingKeys.test(e.key.id))) {
             later.push_back(std::move(e));
             continue;
         }
-        if (e.kind == Kind::ReleaseAll && !waiting.empty()) {
+        if (e.kind == Kind::ReleaseAll && (waitingPointer || waitingKeys.any())) {
             later.push_back(std::move(e));
             continue;
         }
         switch (e.kind) {
         case Kind::KeyDown:
-            if (held_.insert(e.key).second) down_.insert(e.key);
+            if (!held_.test(e.key.id)) {
+                held_.set(e.key.id);
+                down_.set(e.key.id);
+            }
             break;
         case Kind::KeyUp:
-            if (down_.count(e.key)) {
-                waiting.insert(e.key);
+            if (down_.test(e.key.id)) {
+                waitingKeys.set(e.key.id);
                 later.push_back(std::move(e));
-            } else if (held_.erase(e.key)) {
-                up_.insert(e.key);
+            } else if (held_.test(e.key.id)) {
+                held_.reset(e.key.id);
+                up_.set(e.key.id);
             }
             break;
         case Kind::Move:
@@ -177,7 +206,7 @@ void Input::onFrameBegin() {
             break;
         case Kind::Up:
             if (pointerDown_) {
-                waiting.insert("");
+                waitingPointer = true;
                 later.push_back(std::move(e));
                 break;
             }
@@ -188,19 +217,19 @@ void Input::onFrameBegin() {
             }
             break;
         case Kind::Text:
-            text_ += e.key;
+            text_ += e.text;
             break;
         case Kind::Scroll:
             scroll_ = scroll_ + e.pos;
             break;
         case Kind::ReleaseAll:
             // Whatever went down in this latch is let go of in the next one.
-            if (!down_.empty() || pointerDown_) {
+            if (down_.any() || pointerDown_) {
                 later.push_back(std::move(e));
                 break;
             }
-            for (auto& k : held_) up_.insert(k);
-            held_.clear();
+            up_ |= held_;
+            held_.reset();
             if (pointerHeld_) {
                 pointerHeld_ = false;
                 pointerUp_ = true;

@@ -10,6 +10,8 @@
 // Names are case-insensitive; "esc" and "back" mean escape, "enter" means return.
 //
 // Screen points are pixels with (0, 0) at the bottom-left corner and y growing upward.
+#include <bitset>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +30,12 @@ public:
     virtual void inputEvent(const std::string& command) = 0;
     /// A frame starts (every frame of the world, whether or not anything was pressed).
     virtual void frameBegins() = 0;
+};
+
+/// A key name looked up once (`Input::keyCode`), for components that ask for a key every step.
+struct KeyCode {
+    uint8_t id = 0; ///< 0: no such key
+    explicit operator bool() const { return id != 0; }
 };
 
 class Input : public Service {
@@ -49,8 +57,11 @@ public:
     bool getKey(std::string_view name) const;
     bool getKeyDown(std::string_view name) const; ///< went down this frame
     bool getKeyUp(std::string_view name) const;   ///< went up this frame
-    bool anyKey() const { return !held_.empty(); }
-    bool anyKeyDown() const { return !down_.empty(); }
+    bool getKey(KeyCode k) const { return held_.test(k.id); }
+    bool getKeyDown(KeyCode k) const { return down_.test(k.id); }
+    bool getKeyUp(KeyCode k) const { return up_.test(k.id); }
+    bool anyKey() const { return held_.any(); }
+    bool anyKeyDown() const { return down_.any(); }
 
     Vec2 pointerPosition() const { return pointer_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
@@ -75,6 +86,8 @@ public:
 
     /// The canonical name of a key ("Esc" → "escape"), or "" when there is no such key.
     static std::string keyName(std::string_view name);
+    /// The code of a key name (any spelling keyName takes), or no key (false) when there is none.
+    static KeyCode keyCode(std::string_view name);
 
     void onFrameBegin() override;
 
@@ -90,14 +103,17 @@ private:
     enum class Kind { KeyDown, KeyUp, Move, Down, Up, Text, Scroll, ReleaseAll };
     struct Event {
         Kind kind;
-        std::string key; ///< key name or text
+        std::string text; ///< typed text
         Vec2 pos;
+        KeyCode key{}; ///< the key of KeyDown and KeyUp
     };
-    bool known(std::string_view name, std::string& canonical) const;
-    bool has(const std::set<std::string, std::less<>>& keys, std::string_view name) const;
+    /// One bit per key code (bit 0, no key, is never set).
+    using KeySet = std::bitset<128>;
+    KeyCode known(std::string_view name) const;
+    bool has(const KeySet& keys, std::string_view name) const;
 
     std::vector<Event> pending_;
-    std::set<std::string, std::less<>> held_, down_, up_; // transparent: looked up by string_view
+    KeySet held_, down_, up_;
     Vec2 pointer_, pointerDelta_, scroll_;
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerPresent_ = false;
     std::string text_;

@@ -47,3 +47,31 @@ TEST(UIInput, KeysWentDownForExactlyOneFrameAndTapsSpreadOverTwo) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[error] Input: there is no key named 'hyperspace'");
 }
+
+TEST(UIInput, KeyCodesReadTheSameKeysAsTheirNames) {
+    // Every spelling of a key has the code of its canonical name; no key has none.
+    for (const char* name : {"escape", "Esc", "BACK", "enter", "w", "W", "7", "f12", "leftshift", "Space"}) {
+        SCOPED_TRACE(name);
+        const KeyCode k = Input::keyCode(name);
+        EXPECT_TRUE(k);
+        EXPECT_EQ(k.id, Input::keyCode(Input::keyName(name)).id);
+    }
+    EXPECT_EQ(Input::keyCode("esc").id, Input::keyCode("escape").id);
+    EXPECT_NE(Input::keyCode("w").id, Input::keyCode("s").id);
+    EXPECT_NE(Input::keyCode("f1").id, Input::keyCode("f12").id);
+    for (const char* bad : {"", "hyperspace", "\xff", "f13", "ww"}) EXPECT_FALSE(Input::keyCode(bad)) << bad;
+
+    World w;
+    Input* in = w.service<Input>();
+    const KeyCode up = Input::keyCode("up"), space = Input::keyCode("space"), a = Input::keyCode("a");
+    in->pushKeyDown("UP");
+    in->pushKeyDown("space");
+    w.runFrames(1);
+    EXPECT_TRUE(in->getKey(up) && in->getKeyDown(up) && in->getKey(space));
+    EXPECT_FALSE(in->getKey(a) || in->getKey(KeyCode{}));
+    in->releaseAll();
+    w.runFrames(1);
+    EXPECT_TRUE(in->getKeyUp(up) && in->getKeyUp("space") && !in->getKey(space) && !in->anyKey());
+    w.runFrames(1);
+    EXPECT_FALSE(in->getKeyUp(up));
+}
