@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -99,7 +100,40 @@ void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col, floa
     if (col3 == 2) x = b.x - extent.x;
     if (row == 1) y = a.y + (b.y - a.y - extent.y) / 2;
     if (row == 2) y = b.y - extent.y;
-    dl->AddText(g_font, size, ImVec2(x, y), col, t.text.c_str(), nullptr, width > 0 ? width : 0.0f);
+    if (col3 == 0) {
+        dl->AddText(g_font, size, ImVec2(x, y), col, t.text.c_str(), nullptr, width > 0 ? width : 0.0f);
+        return;
+    }
+    // Centred and right-aligned text is aligned line by line ("500" above "coins"), with the same
+    // line breaks as ImGui's own wrapping.
+    const float scale = size / g_font->FontSize;
+    const char* s = t.text.c_str();
+    const char* end = s + t.text.size();
+    while (s < end) {
+        const char* eol = static_cast<const char*>(std::memchr(s, '\n', std::size_t(end - s)));
+        if (!eol) eol = end;
+        const char* lineEnd = eol;
+        if (width > 0) {
+            lineEnd = g_font->CalcWordWrapPositionA(scale, s, eol, width);
+            if (lineEnd <= s) { // not even one character fits: take one anyway
+                lineEnd = s + 1;
+                while (lineEnd < eol && (static_cast<unsigned char>(*lineEnd) & 0xC0) == 0x80) ++lineEnd;
+            }
+        }
+        const char* visibleEnd = lineEnd;
+        while (visibleEnd > s && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\t')) --visibleEnd;
+        float lineWidth = g_font->CalcTextSizeA(size, FLT_MAX, 0.0f, s, visibleEnd).x;
+        float lx = col3 == 1 ? a.x + (width - lineWidth) / 2 : b.x - lineWidth;
+        if (visibleEnd > s) dl->AddText(g_font, size, ImVec2(lx, y), col, s, visibleEnd);
+        y += size;
+        s = lineEnd;
+        if (lineEnd == eol) {
+            if (s < end) ++s; // the line break itself
+        } else {
+            while (s < end && (*s == ' ' || *s == '\t')) ++s;
+            if (s < end && *s == '\n') ++s;
+        }
+    }
 }
 
 // A widget whose object (or an ancestor's) carries an enabled Animator pulses: the prompts and

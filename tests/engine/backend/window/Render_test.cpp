@@ -89,6 +89,33 @@ TEST(Render, UiImageAndText) {
     EXPECT_LT(img.at(1200, 60)[0], 40);
 }
 
+// The mean x of the bright pixels in a band of rows, or -1 when there are none.
+double meanBrightX(const Image& img, int x0, int x1, int y0, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (img.at(x, y)[0] > 200) {
+                sum += x;
+                ++n;
+            }
+    return n ? sum / n : -1;
+}
+
+TEST(Render, CentredAndRightAlignedTextIsAlignedLineByLine) {
+    Image img = render("ui_lines.json");
+    ASSERT_EQ(img.w, 1280);
+    // "A" above "WWWWWWWW", centred in a box about the screen's centre: each line is centred on
+    // its own, so the short first line sits in the middle, not at the long line's left end.
+    EXPECT_NEAR(meanBrightX(img, 0, 1280, 305, 355), 640, 20) << "the short line should be centred";
+    EXPECT_NEAR(meanBrightX(img, 0, 1280, 365, 415), 640, 20) << "the long line should be centred";
+    // "I" above "WWWW" in a 400-pixel box at the top left, right-aligned: both lines end at the
+    // box's right edge, so the lone "I" stands far right.
+    double i = meanBrightX(img, 0, 640, 0, 45);
+    EXPECT_GT(i, 370) << "the first line's 'I' should stand at the right edge";
+    EXPECT_LT(i, 400);
+}
+
 TEST(Render, APlayingParticleBurstIsDrawnOverTheWidgets) {
     Image img = render("burst.json");
     ASSERT_EQ(img.w, 1280);
