@@ -1,5 +1,7 @@
 #include "engine/Object.h"
 
+#include <bit>
+
 #include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/World.h"
@@ -47,7 +49,16 @@ bool Component::isInvoking() const { return world().isInvoking(*this, nullptr); 
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::~GameObject() = default;
+namespace {
+uint64_t g_lastComponentStamp = 0; // process-wide: stamps are never reused
+} // namespace
+
+GameObject::GameObject(World& w) : world_(&w) { restamp(); }
+
+// Lookups made while the components go (from their destructors) must not be answered from memory.
+GameObject::~GameObject() { restamp(); }
+
+void GameObject::restamp() { componentStamp_ = ++g_lastComponentStamp; }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* g = this; g; g = g->parent_)
@@ -179,6 +190,23 @@ Quat GameObject::rotation() const {
 
 void GameObject::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+} // namespace
+
+void GameObject::setPositionAndRotation(Vec3 p, Quat q) {
+    const Vec3 lp = parent_ ? parent_->inverseTransformPoint(p) : p;
+    const Quat lr = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    // Bit for bit: -0 and 0 differ in what later arithmetic makes of them.
+    if (sameBits(lp.x, localPos_.x) && sameBits(lp.y, localPos_.y) && sameBits(lp.z, localPos_.z) &&
+        sameBits(lr.x, localRot_.x) && sameBits(lr.y, localRot_.y) && sameBits(lr.z, localRot_.z) &&
+        sameBits(lr.w, localRot_.w))
+        return;
+    localPos_ = lp;
+    localRot_ = lr;
+    markMoved();
+}
+
 Vec3 GameObject::lossyScale() const {
     Vec3 s = localScale_;
     for (const GameObject* g = parent_; g; g = g->parent_) s = scale(s, g->localScale_);
@@ -207,6 +235,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    restamp();
     world_->onAttached(*raw);
     return raw;
 }

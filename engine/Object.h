@@ -246,6 +246,9 @@ public:
     void setPosition(Vec3 p);
     Quat rotation() const;
     void setRotation(Quat q);
+    /// setPosition then setRotation in one change; nothing changes (no pose version bumped) when
+    /// the object already stands exactly so.
+    void setPositionAndRotation(Vec3 p, Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
     Vec3 lossyScale() const;
@@ -278,15 +281,20 @@ public:
     template <class T> T* getComponentInParent() const;
     /// By registered type name (its own type or a base type).
     Component* getComponent(std::string_view typeName) const;
+    /// Changes whenever a component is added to or removed from this object; no two objects (nor
+    /// two states of one) share a value, so a remembered lookup keyed on it is never stale.
+    uint64_t componentStamp() const { return componentStamp_; }
 
 private:
     friend class World;
     friend class Component;
     friend class Physics;
-    explicit GameObject(World& w) : world_(&w) {}
+    explicit GameObject(World& w);
     Component* attach(std::unique_ptr<Component> c);
     void markMoved();
     template <class F> void visit(bool includeInactive, F&& f) const;
+
+    void restamp();
 
     World* world_;
     GameObject* parent_ = nullptr;
@@ -296,6 +304,7 @@ private:
     Quat localRot_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t poseVersion_ = 0;
+    uint64_t componentStamp_ = 0;
     uint32_t colliderRefs_ = 0; // colliders of this object registered with the physics
     bool moveNoted_ = false;    // listed in the world's moved collider owners
     bool uiTree_ = false;       // see inUITree()
@@ -365,5 +374,22 @@ template <class T>
 T* Component::getComponent() const {
     return owner_->getComponent<T>();
 }
+
+/// getComponent<T>() of an object, looked up again only once that object's components changed
+/// (or another object is asked): for lookups made every step.
+template <class T> class ComponentLookup {
+public:
+    T* get(const GameObject& go) {
+        if (go.componentStamp() != stamp_) {
+            found_ = go.getComponent<T>();
+            stamp_ = go.componentStamp();
+        }
+        return found_;
+    }
+
+private:
+    uint64_t stamp_ = 0; // 0: nothing looked up yet (objects start at 1)
+    T* found_ = nullptr;
+};
 
 } // namespace engine

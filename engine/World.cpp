@@ -312,7 +312,9 @@ void World::flushDestroyed() {
             cancelInvoke(*c, nullptr);
             if (c->awoken_) c->onDestroy();
             std::erase(pendingStart_, c);
+            owner.restamp(); // also for lookups from the destructor
             std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner.restamp();
             owner.componentRoles_ = 0;
             for (auto& rest : owner.components_) owner.componentRoles_ |= rest->uiRoles_;
             if (owner.uiTree_) touchUI();

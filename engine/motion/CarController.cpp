@@ -143,12 +143,12 @@ void CarController::fixedUpdate() {
     }
 
     Quat full = Quat::euler(euler.x, yaw, euler.z);
-    if (auto* body = go.getComponent<Rigidbody>(); body && body->isKinematic) {
+    if (auto* body = body_.get(go); body && body->isKinematic) {
         body->movePosition(pos);
         body->moveRotation(full);
     } else {
-        go.setPosition(pos);
-        go.setRotation(full);
+        // A truck standing still keeps its pose untouched, so what rides on it is not moved either.
+        go.setPositionAndRotation(pos, full);
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Rigidbody;
+
 class CarController : public Component {
     RR_COMPONENT(CarController, Component)
 public:
@@ -46,6 +48,7 @@ private:
     bool grounded_ = true;
     bool blocked_ = false;
     bool keyboardDriving_ = false;
+    ComponentLookup<Rigidbody> body_;
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // The world's clocks, routines, named timers, messages and copies.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -378,6 +380,81 @@ TEST(Finding, ActiveOnlyByTagAndNamePathsSeeInactive) {
     EXPECT_TRUE(w.findAll("/A/B").empty());
     EXPECT_EQ(w.findPath("/A/B"), b);
     EXPECT_EQ(w.findPath("/A/Nope"), nullptr);
+}
+
+// A remembered lookup answers again only while the object's components are unchanged: a
+// component added, destroyed or a new object in the same place is seen at once.
+TEST(ComponentLookups, AnsweredAgainOnlyWhileTheComponentsAreUnchanged) {
+    World w;
+    GameObject* a = w.createObject("A");
+    a->addComponent<Ticker>();
+    ComponentLookup<Probe> look;
+    EXPECT_EQ(look.get(*a), nullptr);
+    Probe* first = a->addComponent<Probe>();
+    EXPECT_EQ(look.get(*a), first);
+    Probe* second = a->addComponent<Probe>();
+    EXPECT_EQ(look.get(*a), first); // the first one, as getComponent answers
+    w.destroy(first);
+    EXPECT_EQ(look.get(*a), first); // still there until the frame ends
+    w.runFrames(1);
+    EXPECT_EQ(look.get(*a), second);
+
+    GameObject* b = w.createObject("B");
+    EXPECT_EQ(look.get(*b), nullptr); // another object
+    EXPECT_EQ(look.get(*a), second);
+    // Objects made after one is freed (often at its address) answer for themselves.
+    w.destroy(a);
+    w.runFrames(1);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* c = w.createObject("C");
+        Probe* own = i % 2 ? c->addComponent<Probe>() : nullptr;
+        EXPECT_EQ(look.get(*c), own);
+        w.destroyImmediate(c);
+    }
+}
+
+TEST(Poses, PositionAndRotationSetTogetherAsTheTwoSetsDoAndNotAtAllWhenUnchanged) {
+    World w;
+    GameObject* parent = w.createObject("P");
+    parent->setLocalPosition({3, -1, 2});
+    parent->setLocalRotation(Quat::euler(10, 75, -5));
+    parent->setLocalScale({2, 1, 0.5f});
+    GameObject* one = w.createObject("One", parent);
+    GameObject* two = w.createObject("Two", parent);
+    GameObject* rider = w.createObject("Rider", one);
+    const Vec3 p{4.5f, 0.25f, -7};
+    const Quat q = Quat::euler(0, 123.4f, 0);
+    one->setPosition(p);
+    one->setRotation(q);
+    two->setPositionAndRotation(p, q);
+    auto bits = [](Vec3 v, Quat r) {
+        std::vector<uint32_t> out;
+        for (float f : {v.x, v.y, v.z, r.x, r.y, r.z, r.w}) out.push_back(std::bit_cast<uint32_t>(f));
+        return out;
+    };
+    EXPECT_EQ(bits(two->localPosition(), two->localRotation()), bits(one->localPosition(), one->localRotation()));
+
+    // The same pose again changes nothing, down to the riders.
+    two->setParent(nullptr);
+    two->setPositionAndRotation(p, q);
+    const uint64_t own = two->poseVersion(), epoch = w.poseEpoch();
+    rider->setParent(two, false);
+    const uint64_t riding = rider->poseVersion();
+    two->setPositionAndRotation(p, q);
+    EXPECT_EQ(two->poseVersion(), own);
+    EXPECT_EQ(rider->poseVersion(), riding);
+    two->setPositionAndRotation(p + Vec3{0, 0, 0.001f}, q);
+    EXPECT_GT(rider->poseVersion(), riding);
+    EXPECT_GT(w.poseEpoch(), epoch);
+
+    // -0 is not 0: later arithmetic can tell them apart.
+    GameObject* zero = w.createObject("Zero");
+    const uint64_t before = zero->poseVersion();
+    zero->setPositionAndRotation({0, 0, 0}, Quat{});
+    EXPECT_EQ(zero->poseVersion(), before);
+    zero->setPositionAndRotation({-0.0f, 0, 0}, Quat{});
+    EXPECT_GT(zero->poseVersion(), before);
+    EXPECT_TRUE(std::signbit(zero->localPosition().x));
 }
 
 // ---------------------------------------------------------------- scene loads

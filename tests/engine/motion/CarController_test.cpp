@@ -108,3 +108,19 @@ TEST_F(TruckFixture, WasdDrivesLikeTheArrows) {
     EXPECT_EQ(car->throttle, -1.0f);
     EXPECT_EQ(car->steer, 1.0f);
 }
+
+TEST_F(TruckFixture, AStandingTruckLeavesItsPoseAndWhatRidesOnItUntouched) {
+    GameObject* load = w.createObject("Load", truck);
+    load->setLocalPosition({0, 1.5f, -1});
+    load->addComponent<BoxCollider>()->size = {1, 1, 1};
+    w.runFrames(5);
+    const uint64_t riding = load->poseVersion(), truckPose = truck->poseVersion();
+    w.runFrames(30);
+    EXPECT_EQ(load->poseVersion(), riding);
+    EXPECT_EQ(truck->poseVersion(), truckPose);
+    car->setThrottle(1);
+    w.runFrames(5);
+    EXPECT_GT(load->poseVersion(), riding);
+    EXPECT_GT(truck->position().z, 0.0f);
+    expectNear(load->position(), truck->position() + Vec3{0, 1.5f, -1}, kTol);
+}
