@@ -67,7 +67,7 @@ struct Play {
         input->pushKeyUp("space");
     }
     /// The round from the objective's button; true when the level was completed.
-    bool round() {
+    [[gnu::noinline]] bool round() {
         press("/HUD/Dialogs/ObjectiveDialog/Panel/OkButton");
         drive(9.2);
         brake();

@@ -86,6 +86,7 @@ void Physics::addCollider(Collider& c) {
 
 void Physics::removeCollider(Collider& c, bool report) {
     if (c.physics_ != this) return;
+    ++removals_;
     struct Exit {
         Collider* other;
         PairKind kind;
@@ -842,6 +843,7 @@ void Physics::onFixedStep() {
     pending_.reserve(exits.size() + enters.size() + stays.size());
     for (auto* list : {&exits, &enters, &stays}) pending_.insert(pending_.end(), list->begin(), list->end());
     // Reports may remove colliders: removal marks their pending reports done (exits go out at once).
+    reportRemovals_ = removals_;
     for (std::size_t k = 0; k < pending_.size(); ++k) deliver(pending_[k]);
     pending_.clear();
 }
@@ -849,10 +851,15 @@ void Physics::onFixedStep() {
 void Physics::deliver(Event& e) {
     if (e.done) return;
     e.done = true;
+    // Most reports reach sides with nothing that takes them: nothing to tell, nothing to check.
+    const uint8_t wants = wantedPhases(e.phase, e.kind);
+    if (!takes(*e.a, wants) && !takes(*e.b, wants)) return;
     // An enter or a stay holds only while the pair is still in contact (a report to the first
-    // side may have removed either collider, which reported the exit already).
+    // side may have removed either collider, which reported the exit already). Contacts only
+    // leave through a removal, so while none happened since this step's pairs were found, every
+    // one of them holds.
     auto current = [&] {
-        if (e.phase == Phase::Exit) return true;
+        if (e.phase == Phase::Exit || removals_ == reportRemovals_) return true;
         if (e.a->physics_ != this || e.b->physics_ != this) return false;
         const PairKey key = keyOf(*e.a, *e.b);
         auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
@@ -867,20 +874,31 @@ void Physics::deliver(Event& e) {
 
 // Tells one side of a pair: the components of the collider's object, then those of its body's
 // object when the body sits on another object (a compound collider).
-void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other) {
+uint8_t Physics::wantedPhases(Phase phase, PairKind kind) {
     const bool trigger = kind == PairKind::Trigger;
-    const uint8_t wants = phase == Phase::Stay ? (trigger ? phases::TriggerStay : phases::CollisionStay)
-                                               : (trigger ? phases::Trigger : phases::Collision);
-    Rigidbody* body = bodyOf(self);
-    // Most reports reach objects with nothing that takes them (ground, volumes' own meshes):
-    // nothing to tell, so nothing to gather.
-    auto takes = [&](const GameObject& g) {
+    return phase == Phase::Stay ? (trigger ? phases::TriggerStay : phases::CollisionStay)
+                                : (trigger ? phases::Trigger : phases::Collision);
+}
+
+// Whether a report to this side reaches any component: one of the collider's object, or of its
+// body's object when the body sits on another object.
+bool Physics::takes(const Collider& self, uint8_t wants) const {
+    auto any = [&](const GameObject& g) {
         for (auto& c : g.components())
             if (c->phases() & wants) return true;
         return false;
     };
-    if (!takes(self.gameObject()) && !(body && &body->gameObject() != &self.gameObject() && takes(body->gameObject())))
-        return;
+    if (any(self.gameObject())) return true;
+    Rigidbody* body = bodyOf(self);
+    return body && &body->gameObject() != &self.gameObject() && any(body->gameObject());
+}
+
+void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other) {
+    const uint8_t wants = wantedPhases(phase, kind);
+    // Most reports reach objects with nothing that takes them (ground, volumes' own meshes):
+    // nothing to tell, so nothing to gather.
+    if (!takes(self, wants)) return;
+    Rigidbody* body = bodyOf(self);
     Ref<Collider> otherRef(&other);
     std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self.gameObject())};
     if (body && &body->gameObject() != &self.gameObject()) targets.emplace_back(&body->gameObject());

@@ -226,6 +226,8 @@ private:
     void resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own, Rest* rec);
     void findPairs(std::vector<std::pair<PairKey, Contact>>& out);
     void deliver(Event& e);
+    static uint8_t wantedPhases(Phase phase, PairKind kind);
+    bool takes(const Collider& self, uint8_t wants) const;
     void deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other);
     void removeCollider(Collider& c, bool report);
 
@@ -254,6 +256,8 @@ private:
     std::vector<std::pair<PairKey, Contact>> now_;      ///< scratch: this step's pairs
     std::vector<Event> exits_, enters_, stays_;         ///< scratch: this step's reports by phase
     std::vector<Event> pending_; ///< this step's reports while they go out
+    uint64_t removals_ = 0;       ///< colliders removed so far
+    uint64_t reportRemovals_ = 0; ///< removals_ when this step's reports began
     uint64_t nextSerial_ = 1;
     uint64_t seenEpoch_ = ~uint64_t(0);
     uint64_t bodyEpoch_ = 1;
