@@ -52,6 +52,24 @@ bool boxBox(const WorldShape& a, const WorldShape& b, float margin, Vec3* normal
     return true;
 }
 
+// Whether `p` lies inside the box shrunk by `slack` on every side.
+bool deepInside(const WorldShape& box, Vec3 p, float slack) {
+    Vec3 l = toLocal(box, p);
+    return std::fabs(l.x) <= box.half.x - slack && std::fabs(l.y) <= box.half.y - slack &&
+           std::fabs(l.z) <= box.half.z - slack;
+}
+
+// When one box's centre lies deep inside the other, the boxes overlap on every axis by at least
+// that depth, far more than the rounding of the separating-axis test, which would find no
+// separating axis either. The slack scales with the sizes and distance the test works on.
+bool boxInBox(const WorldShape& a, const WorldShape& b) {
+    Vec3 t = a.center - b.center;
+    float scale = std::fabs(t.x) + std::fabs(t.y) + std::fabs(t.z) + a.half.x + a.half.y + a.half.z + b.half.x +
+                  b.half.y + b.half.z;
+    float slack = 1e-4f * scale + 1e-6f;
+    return deepInside(a, b.center, slack) || deepInside(b, a.center, slack);
+}
+
 // Sphere (centre c, radius r) out of a box: normal away from the box.
 bool sphereBoxPush(Vec3 c, float r, const WorldShape& box, Vec3& normal, float& depth) {
     Vec3 l = toLocal(box, c);
@@ -226,7 +244,7 @@ bool overlap(const WorldShape& a, const WorldShape& b, float margin) {
     case Kind::Box:
         switch (b.kind) {
         case Kind::Box:
-            return boxBox(a, b, margin, nullptr, nullptr);
+            return boxInBox(a, b) || boxBox(a, b, margin, nullptr, nullptr);
         case Kind::Sphere:
             return distancePointBox(a, b.center) <= b.radius + margin;
         case Kind::Capsule:
@@ -248,6 +266,10 @@ bool overlap(const WorldShape& a, const WorldShape& b, float margin) {
     default:
         return false;
     }
+}
+
+bool separatingAxesOverlap(const WorldShape& a, const WorldShape& b, float margin) {
+    return boxBox(a, b, margin, nullptr, nullptr);
 }
 
 bool overlap2D(const WorldShape& a, const WorldShape& b, float margin) {

@@ -17,6 +17,9 @@ float distanceSegmentBox(const WorldShape& box, Vec3 a, Vec3 b, float* tOut = nu
 
 /// Whether two 3-D shapes are within `margin` of each other (touching counts).
 bool overlap(const WorldShape& a, const WorldShape& b, float margin);
+/// The separating-axis test of two boxes alone (what overlap decides for boxes, without its
+/// shortcut for one box's centre deep inside the other).
+bool separatingAxesOverlap(const WorldShape& a, const WorldShape& b, float margin);
 /// Whether two 2-D boxes overlap in the x-y plane (touching counts).
 bool overlap2D(const WorldShape& a, const WorldShape& b, float margin);
 /// When `a` penetrates `b`: the unit direction that moves `a` out of `b` and the depth.

@@ -420,6 +420,60 @@ TEST_F(PhysicsTest, OverlapQueries) {
 }
 
 // The grid answers exactly what testing every collider answers, through moves and a new cell size.
+// Two boxes overlap exactly when the separating-axis test says so, also where a shortcut
+// decides: one box's centre deep inside the other. Nested boxes, thin plates just off a face
+// (where a shortcut too eager would claim an overlap) and plain neighbours, turned, near and
+// far from the origin.
+TEST(Geometry, BoxOverlapMatchesTheSeparatingAxisTest) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(-1, 1), size(0.05f, 8), angle(0, 360), gap(0, 0.02f);
+    auto boxShape = [](Vec3 c, Vec3 eulerDeg, Vec3 half) {
+        WorldShape s;
+        s.kind = WorldShape::Kind::Box;
+        s.center = c;
+        s.rotation = Quat::euler(eulerDeg);
+        s.axis[0] = s.rotation * Vec3::right();
+        s.axis[1] = s.rotation * Vec3::up();
+        s.axis[2] = s.rotation * Vec3::forward();
+        s.half = half;
+        return s;
+    };
+    int overlapping = 0, separate = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Vec3 origin = Vec3{unit(rng), unit(rng), unit(rng)} * (i % 3 == 0 ? 3000.0f : 50.0f);
+        const Vec3 ha{size(rng), size(rng), size(rng)};
+        const WorldShape a = boxShape(origin, {angle(rng), angle(rng), angle(rng)}, ha);
+        WorldShape b;
+        Vec3 offset;
+        switch (i % 3) {
+        case 0: // a centre somewhere inside a, most of the time deep inside
+            offset = Vec3{unit(rng) * ha.x, unit(rng) * ha.y, unit(rng) * ha.z};
+            b = boxShape(a.center + a.axis[0] * offset.x + a.axis[1] * offset.y + a.axis[2] * offset.z,
+                         {angle(rng), angle(rng), angle(rng)}, Vec3{size(rng), size(rng), size(rng)} * 0.5f);
+            break;
+        case 1: { // a thin plate parallel to a face of a, just off it or just touching it
+            const float thick = 0.001f, off = gap(rng) - 0.005f;
+            b = a;
+            b.half = {ha.x * 0.5f, thick, ha.z * 0.5f};
+            b.center = a.center + a.axis[1] * (ha.y + thick + off);
+            break;
+        }
+        default: // neighbours
+            b = boxShape(a.center + Vec3{unit(rng), unit(rng), unit(rng)} * 10.0f, {angle(rng), angle(rng), angle(rng)},
+                         Vec3{size(rng), size(rng), size(rng)});
+            break;
+        }
+        for (float margin : {0.0f, Physics::kContactOffset}) {
+            const bool want = geom::separatingAxesOverlap(a, b, margin);
+            ASSERT_EQ(geom::overlap(a, b, margin), want) << "case " << i << " margin " << margin;
+            ASSERT_EQ(geom::overlap(b, a, margin), geom::separatingAxesOverlap(b, a, margin)) << "case " << i;
+            (want ? overlapping : separate)++;
+        }
+    }
+    EXPECT_GT(overlapping, 10000);
+    EXPECT_GT(separate, 5000);
+}
+
 TEST_F(PhysicsTest, GridAgreesWithBruteForce) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-60, 60), unit(-1, 1), size(0.2f, 6), angle(0, 360);
