@@ -19,7 +19,14 @@ bool SpatialGrid::fits(const Bounds& b) const {
 }
 
 int32_t SpatialGrid::cellOf(float v) const {
-    float c = std::floor(v / cell_);
+    const float q = v / cell_;
+    // Within the coordinate range the floor is the truncation, one less below zero between
+    // whole numbers (cheaper than the library floor).
+    if (q >= -float(kMaxCell) && q <= float(kMaxCell)) {
+        const int32_t i = int32_t(q);
+        return q < float(i) ? i - 1 : i;
+    }
+    float c = std::floor(q);
     return int32_t(std::clamp(c, -float(kMaxCell), float(kMaxCell)));
 }
 

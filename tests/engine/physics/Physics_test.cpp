@@ -474,6 +474,23 @@ TEST(Geometry, BoxOverlapMatchesTheSeparatingAxisTest) {
     EXPECT_GT(separate, 5000);
 }
 
+// A grid cell is the floor of the coordinate over the cell size, clamped to the coordinate range.
+TEST(Geometry, GridCellsAreTheFloorOfTheCellCoordinate) {
+    for (float cell : {4.0f, 0.3f, 7.5f}) {
+        SpatialGrid grid(cell);
+        auto want = [&](float v) {
+            return int32_t(std::clamp(std::floor(v / cell), -float(SpatialGrid::kMaxCell), float(SpatialGrid::kMaxCell)));
+        };
+        std::vector<float> values{0.0f, -0.0f, cell, -cell, 1e-30f, -1e-30f, cell * 3 - 1e-4f, -cell * 3 + 1e-4f,
+                                  cell * float(SpatialGrid::kMaxCell), -cell * float(SpatialGrid::kMaxCell), 1e30f,
+                                  -1e30f, std::nextafter(cell, 0.0f), std::nextafter(-cell, 0.0f)};
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<float> near(-50, 50), far(-1e7f, 1e7f);
+        for (int i = 0; i < 2000; ++i) values.push_back(i % 2 ? near(rng) : far(rng));
+        for (float v : values) EXPECT_EQ(grid.cellOf(v), want(v)) << v << " in cells of " << cell;
+    }
+}
+
 TEST_F(PhysicsTest, GridAgreesWithBruteForce) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-60, 60), unit(-1, 1), size(0.2f, 6), angle(0, 360);
