@@ -36,6 +36,14 @@ void unite(Bounds& into, bool& have, const Bounds& b) {
 
 bool sameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
+/// The same shape to the bit (what every test on it depends on).
+bool sameShape(const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && sameBits(a.center, b.center) &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof(Quat)) == 0 && sameBits(a.axis[0], b.axis[0]) &&
+           sameBits(a.axis[1], b.axis[1]) && sameBits(a.axis[2], b.axis[2]) && sameBits(a.half, b.half) &&
+           std::memcmp(&a.radius, &b.radius, sizeof(float)) == 0 && sameBits(a.p0, b.p0) && sameBits(a.p1, b.p1);
+}
+
 Bounds grow(const Bounds& b, float m) { return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}}; }
 
 /// Components that may be told: active, enabled, and not waiting for destruction.
@@ -226,20 +234,24 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
         Rigidbody* body = e.collider->attachedRigidbody();
         if (body != e.body) {
             e.pairDirty = true;
-            if (!rests_.empty()) noteChanged(id, e.bounds);
+            if (!rests_.empty()) noteChanged(id, e.bounds, false);
         }
         e.body = body;
         e.bodyEpoch = bodyEpoch_;
         e.parentEpoch = parents;
     }
     if (!changed) return;
-    e.pairDirty = true;
     e.poseVersion = e.owner->poseVersion();
+    const WorldShape shape = e.collider->computeShape();
+    // An object set again to where it stood (a parked car's controller does so every step)
+    // changes nothing that pairs, contacts or resting bodies depend on.
+    if ((e.placed || e.oversized) && local == e.local && sameShape(shape, e.shape)) return;
+    e.pairDirty = true;
     e.local = local;
     const Bounds before = e.bounds;
-    e.shape = e.collider->computeShape();
+    e.shape = shape;
     e.bounds = e.shape.bounds();
-    if (!rests_.empty()) noteChanged(id, before);
+    if (!rests_.empty()) noteChanged(id, before, true);
     place(id);
 }
 
@@ -541,17 +553,26 @@ bool Physics::restHolds(const Rest& r, const Rigidbody& b) const {
 }
 
 // A collider's shape or body changed: resting bodies whose reach it was or is in forget their
-// steps (a body's own solid colliders only move with the body's own steps).
-void Physics::noteChanged(uint32_t id, const Bounds& before) {
+// steps (a body's own solid colliders only move with the body's own steps). A collider of a
+// dynamic body that only moved never pushes another dynamic body, so it is watched instead, as
+// the steps' searches watch what they meet: should it turn into something that pushes, the
+// steps are forgotten before the next replay (neighbouring pieces of a heap keep resting).
+void Physics::noteChanged(uint32_t id, const Bounds& before, bool moved) {
     const Entry& e = entries_[id];
     if (e.flat) return;
+    const bool dynamic = moved && e.body && !e.body->isKinematic;
     for (auto& [body, r] : rests_) {
         if (e.body == body) {
             if (moving_ != body && std::find(r.own.begin(), r.own.end(), id) != r.own.end()) r.forget();
             continue;
         }
-        if (r.haveReach && (geom::boundsOverlap(before, r.reach, 0) || geom::boundsOverlap(e.bounds, r.reach, 0)))
+        if (!r.haveReach || (!geom::boundsOverlap(before, r.reach, 0) && !geom::boundsOverlap(e.bounds, r.reach, 0)))
+            continue;
+        if (!dynamic) {
             r.forget();
+        } else if (std::none_of(r.touch.begin(), r.touch.end(), [&](const RestTouch& t) { return t.id == id; })) {
+            r.touch.push_back({id, e.serial, e.body, e.collider->isTrigger, true});
+        }
     }
 }
 

@@ -204,7 +204,7 @@ private:
     Rest& restOf(Rigidbody& b);
     bool restHolds(const Rest& r, const Rigidbody& b) const;
     void forgetRests();
-    void noteChanged(uint32_t id, const Bounds& before);
+    void noteChanged(uint32_t id, const Bounds& before, bool moved);
     void cellOrder(const CellRange& r, std::vector<uint32_t>& out) const;
 
     /// The collider's rigid body: its entry's while no body and no parent changed since, else
@@ -256,7 +256,7 @@ private:
     std::vector<std::pair<PairKey, Contact>> now_;      ///< scratch: this step's pairs
     std::vector<Event> exits_, enters_, stays_;         ///< scratch: this step's reports by phase
     std::vector<Event> pending_; ///< this step's reports while they go out
-    uint64_t removals_ = 0;       ///< colliders removed so far
+    uint64_t removals_ = 0;      ///< colliders removed so far
     uint64_t reportRemovals_ = 0; ///< removals_ when this step's reports began
     uint64_t nextSerial_ = 1;
     uint64_t seenEpoch_ = ~uint64_t(0);
