@@ -479,11 +479,23 @@ TEST(Geometry, GridCellsAreTheFloorOfTheCellCoordinate) {
     for (float cell : {4.0f, 0.3f, 7.5f}) {
         SpatialGrid grid(cell);
         auto want = [&](float v) {
-            return int32_t(std::clamp(std::floor(v / cell), -float(SpatialGrid::kMaxCell), float(SpatialGrid::kMaxCell)));
+            return int32_t(
+                std::clamp(std::floor(v / cell), -float(SpatialGrid::kMaxCell), float(SpatialGrid::kMaxCell)));
         };
-        std::vector<float> values{0.0f, -0.0f, cell, -cell, 1e-30f, -1e-30f, cell * 3 - 1e-4f, -cell * 3 + 1e-4f,
-                                  cell * float(SpatialGrid::kMaxCell), -cell * float(SpatialGrid::kMaxCell), 1e30f,
-                                  -1e30f, std::nextafter(cell, 0.0f), std::nextafter(-cell, 0.0f)};
+        std::vector<float> values{0.0f,
+                                  -0.0f,
+                                  cell,
+                                  -cell,
+                                  1e-30f,
+                                  -1e-30f,
+                                  cell * 3 - 1e-4f,
+                                  -cell * 3 + 1e-4f,
+                                  cell * float(SpatialGrid::kMaxCell),
+                                  -cell * float(SpatialGrid::kMaxCell),
+                                  1e30f,
+                                  -1e30f,
+                                  std::nextafter(cell, 0.0f),
+                                  std::nextafter(-cell, 0.0f)};
         std::mt19937 rng(1);
         std::uniform_real_distribution<float> near(-50, 50), far(-1e7f, 1e7f);
         for (int i = 0; i < 2000; ++i) values.push_back(i % 2 ? near(rng) : far(rng));
@@ -562,9 +574,10 @@ TEST_F(PhysicsTest, GridAgreesWithBruteForce) {
 }
 
 // Queries between moves (no fixed step in between) answer for where colliders are now: rounds
-// of moves of single objects, of parents carrying child colliders, turns, scales and
-// re-parenting, each followed by rays and overlaps checked against every collider's current
-// shape (not the physics' own records) and against the brute-force baseline.
+// of moves of single objects, of parents carrying child colliders, turns, scales, re-parenting
+// and moves to where an object already stands, each followed by rays and overlaps checked
+// against every collider's current shape (not the physics' own records) and against the
+// brute-force baseline.
 TEST_F(PhysicsTest, GridFollowsMovedColliders) {
     std::mt19937 rng(23);
     std::uniform_real_distribution<float> pos(-40, 40), unit(-1, 1), size(0.3f, 4), angle(0, 360);
@@ -643,11 +656,14 @@ TEST_F(PhysicsTest, GridFollowsMovedColliders) {
         // A few objects move at a time, as in a running game.
         for (int k = 0; k < 20; ++k) {
             GameObject* g = objs[rng() % objs.size()];
-            switch (rng() % 4) {
+            switch (rng() % 5) {
             case 0: g->translate({pos(rng) * 0.3f, 0, pos(rng) * 0.3f}); break;
             case 1: g->setEulerAngles({angle(rng), angle(rng), angle(rng)}); break;
             case 2: g->setLocalScale({size(rng), size(rng), size(rng)}); break;
             case 3: g->setParent(rng() % 2 ? parents[rng() % parents.size()] : nullptr); break;
+            case 4:
+                g->setLocalPosition(g->localPosition());
+                break; // set again where it stands
             }
         }
         GameObject* p = parents[rng() % parents.size()]; // carries its child colliders along
@@ -680,8 +696,9 @@ RR_REGISTER(PairLog)
 
 // Pairs kept from step to step (only changed colliders search again) report exactly what a
 // search of every pair each step reports: two worlds built alike, one on the brute-force
-// baseline, go through the same random moves, trigger toggles, size edits, bodies added and
-// disabled, colliders disabled and enabled, re-parenting and destruction.
+// baseline, go through the same random moves, turns, moves to where an object already stands,
+// trigger toggles, size edits, bodies added and disabled, colliders disabled and enabled,
+// re-parenting and destruction.
 TEST_F(PhysicsTest, KeptPairsReportLikeAFullSearch) {
     struct Side {
         std::vector<std::string> log; // outlives the world, whose teardown still reports exits
@@ -718,7 +735,7 @@ TEST_F(PhysicsTest, KeptPairsReportLikeAFullSearch) {
     std::uniform_real_distribution<float> step(-1.5f, 1.5f), size(0.5f, 5);
     for (int round = 0; round < 120; ++round) {
         // The same choices on both sides.
-        const unsigned what = ops() % 9;
+        const unsigned what = ops() % 11;
         const std::size_t k = ops() % sides[0].objs.size();
         const Vec3 by{step(ops), step(ops) * 0.3f, step(ops)};
         const float sz = size(ops);
@@ -758,6 +775,12 @@ TEST_F(PhysicsTest, KeptPairsReportLikeAFullSearch) {
                     for (GameObject*& o : side.objs)
                         if (o && (o == g || o->isChildOf(g))) o = nullptr;
                 }
+                break;
+            case 9: // set again where it stands: a move to the same pose
+                g->setLocalPosition(g->localPosition());
+                break;
+            case 10: // turned where it stands
+                g->setEulerAngles(g->eulerAngles() + Vec3{0, by.x * 30.0f, 0});
                 break;
             }
         }
@@ -961,6 +984,50 @@ TEST_F(PhysicsTest, RestingBodiesReplayLikeSearchingEachStep) {
     EXPECT_GT(sides[0].w.service<Physics>()->replayedSteps(), 1000u); // the bodies did rest
     EXPECT_EQ(sides[1].w.service<Physics>()->replayedSteps(), 0u);
     EXPECT_GT(sides[0].log.size(), 1000u);
+}
+
+// A resting body keeps replaying while a dynamic neighbour moves onto it (dynamic bodies never
+// push each other), but once that neighbour turns kinematic it pushes: the resting body must be
+// pushed out exactly as when every step is searched. The neighbour moves within the same grid
+// cells, so only watching what moved into the body's reach tells.
+TEST_F(PhysicsTest, ARestingBodyIsPushedByANeighbourThatStopsBeingDynamic) {
+    struct Side {
+        World w;
+        GameObject* a = nullptr;
+        GameObject* b = nullptr;
+    };
+    Side sides[2];
+    for (int s = 0; s < 2; ++s) {
+        Side& side = sides[s];
+        side.w.service<Physics>()->setReplayRests(s == 0);
+        GameObject* ground = side.w.createObject("Ground");
+        ground->setPosition({2, -0.5f, 2});
+        ground->addComponent<BoxCollider>()->size = {3.5f, 1, 3.5f};
+        side.a = side.w.createObject("A");
+        side.a->setPosition({1.6f, 0.5f, 2});
+        side.b = side.w.createObject("B");
+        side.b->setPosition({3.2f, 0.5f, 2});
+        for (GameObject* g : {side.a, side.b}) {
+            g->addComponent<SphereCollider>()->radius = 0.5f;
+            g->addComponent<Rigidbody>();
+        }
+    }
+    // Both worlds frame by frame, A where the other world has it after each frame.
+    auto run = [&](int frames, const char* when) {
+        for (int f = 0; f < frames; ++f) {
+            for (Side& side : sides) side.w.runFrames(1);
+            Vec3 p = sides[0].a->position(), q = sides[1].a->position();
+            ASSERT_EQ(std::memcmp(&p, &q, sizeof p), 0) << when << ", frame " << f;
+        }
+    };
+    run(30, "resting");
+    EXPECT_GT(sides[0].w.service<Physics>()->replayedSteps(), 20u);
+    const Vec3 rest = sides[0].a->position();
+    for (Side& side : sides) side.b->setPosition({2.3f, 0.5f, 2}); // onto A, same cells
+    run(5, "overlapped by a dynamic body");
+    for (Side& side : sides) side.b->getComponent<Rigidbody>()->isKinematic = true;
+    run(5, "pushed by a kinematic body");
+    EXPECT_LT(sides[1].a->position().x, rest.x - 0.2f); // it was pushed away
 }
 
 // Pointer presses: 2-D tiles first (at the ray's crossing of their plane), then 3-D colliders;
