@@ -4,11 +4,10 @@
 
 namespace engine {
 namespace objtable {
+Slot* g_slots = nullptr;
+uint32_t g_slotCount = 0;
+
 namespace {
-struct Slot {
-    Object* obj = nullptr;
-    uint32_t gen = 1;
-};
 // Slot 0 is never used, so a zero handle is always empty.
 std::vector<Slot>& slots() {
     static std::vector<Slot> s(1);
@@ -30,6 +29,8 @@ uint32_t claim(Object* o, uint32_t& generation) {
     } else {
         idx = static_cast<uint32_t>(s.size());
         s.emplace_back();
+        g_slots = s.data();
+        g_slotCount = static_cast<uint32_t>(s.size());
     }
     s[idx].obj = o;
     generation = s[idx].gen;
@@ -43,12 +44,6 @@ void release(uint32_t slot) {
     ++s[slot].gen;
     freeList().push_back(slot);
     --g_live;
-}
-
-Object* lookup(uint32_t slot, uint32_t generation) {
-    auto& s = slots();
-    if (slot >= s.size() || s[slot].gen != generation) return nullptr;
-    return s[slot].obj;
 }
 
 std::size_t live() { return g_live; }

@@ -14,7 +14,17 @@ namespace objtable {
 /// Claims a slot for `o`; returns the slot index and writes its generation.
 uint32_t claim(Object* o, uint32_t& generation);
 void release(uint32_t slot);
-Object* lookup(uint32_t slot, uint32_t generation);
+struct Slot {
+    Object* obj = nullptr;
+    uint32_t gen = 1;
+};
+// The table as handles read it (inline: every handle dereference asks), kept by claim and release.
+extern Slot* g_slots;
+extern uint32_t g_slotCount;
+inline Object* lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= g_slotCount || g_slots[slot].gen != generation) return nullptr;
+    return g_slots[slot].obj;
+}
 /// Number of objects alive (for leak checks in tests).
 std::size_t live();
 } // namespace objtable
