@@ -214,6 +214,9 @@ private:
     struct Timer;
 
     GameObject* newObject(const std::string& name, GameObject* parent);
+    /// Calls f (returning true to stop) for `list` and the objects under it in hierarchy order,
+    /// without inactive subtrees unless `includeInactive`; true when f stopped the walk.
+    template <class F> static bool walkObjects(const std::vector<GameObject*>& list, bool includeInactive, F& f);
     void onAttached(Component& c);
     /// Marks an object and everything under it as part of a widget tree.
     static void markUITree(GameObject& go);
@@ -300,23 +303,32 @@ S* World::service() const {
     return static_cast<S*>(findService(typeid(S), slot));
 }
 
+template <class F> bool World::walkObjects(const std::vector<GameObject*>& list, bool includeInactive, F& f) {
+    for (GameObject* g : list) {
+        // Under an inactive object nothing is active in hierarchy.
+        if (!includeInactive && !g->activeSelf()) continue;
+        if (f(*g) || walkObjects(g->children(), includeInactive, f)) return true;
+    }
+    return false;
+}
+
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    forEachObject([&](GameObject& g) {
-        if (found || (!includeInactive && !g.activeInHierarchy())) return;
-        found = g.getComponent<T>();
-    });
+    auto first = [&](GameObject& g) { return (found = g.getComponent<T>()) != nullptr; };
+    walkObjects(roots_, includeInactive, first);
     return found;
 }
 
 template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    forEachObject([&](GameObject& g) {
-        if (!includeInactive && !g.activeInHierarchy()) return;
-        for (auto* t : g.getComponents<T>()) out.push_back(t);
-    });
+    auto all = [&](GameObject& g) {
+        for (auto& c : g.components())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return false;
+    };
+    walkObjects(roots_, includeInactive, all);
     return out;
 }
 

@@ -382,6 +382,29 @@ TEST(Finding, ActiveOnlyByTagAndNamePathsSeeInactive) {
     EXPECT_EQ(w.findPath("/A/Nope"), nullptr);
 }
 
+// Components by type in hierarchy order: nothing under an inactive object unless asked for.
+TEST(Finding, ComponentsByTypeInHierarchyOrderSkippingInactiveSubtrees) {
+    World w;
+    GameObject* a = w.createObject("A");
+    GameObject* hidden = w.createObject("Hidden", a);
+    Probe* deep = w.createObject("Deep", hidden)->addComponent<Probe>();
+    GameObject* b = w.createObject("B", a);
+    Probe* b1 = b->addComponent<Probe>();
+    Probe* b2 = b->addComponent<Probe>();
+    Probe* root = w.createObject("Root")->addComponent<Probe>();
+    hidden->setActive(false);
+    EXPECT_EQ(w.findObjectOfType<Probe>(), b1);
+    EXPECT_EQ(w.findObjectOfType<Probe>(true), deep);
+    EXPECT_EQ(w.findObjectsOfType<Probe>(), (std::vector<Probe*>{b1, b2, root}));
+    EXPECT_EQ(w.findObjectsOfType<Probe>(true), (std::vector<Probe*>{deep, b1, b2, root}));
+    a->setActive(false);
+    EXPECT_EQ(w.findObjectOfType<Probe>(), root);
+    root->gameObject().setActive(false);
+    EXPECT_EQ(w.findObjectOfType<Probe>(), nullptr);
+    EXPECT_TRUE(w.findObjectsOfType<Probe>().empty());
+    EXPECT_EQ(w.findObjectOfType<Ticker>(true), nullptr);
+}
+
 // A remembered lookup answers again only while the object's components are unchanged: a
 // component added, destroyed or a new object in the same place is seen at once.
 TEST(ComponentLookups, AnsweredAgainOnlyWhileTheComponentsAreUnchanged) {
