@@ -17,7 +17,7 @@ RR_REGISTER(TruckTipper)
 
 void TruckTipper::update() {
     if (tipped) return;
-    auto* anim = getComponent<engine::Animator>();
+    auto* anim = animator_.get(gameObject());
     if (anim && anim->enabled() && anim->state == tipState) tip();
 }
 

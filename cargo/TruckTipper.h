@@ -7,6 +7,10 @@
 
 #include "engine/Reflect.h"
 
+namespace engine {
+class Animator;
+}
+
 class TruckTipper : public engine::Component {
     RR_COMPONENT(TruckTipper, engine::Component)
 public:
@@ -19,4 +23,7 @@ public:
     void update() override;
     /// Releases the load now.
     void tip();
+
+private:
+    engine::ComponentLookup<engine::Animator> animator_;
 };

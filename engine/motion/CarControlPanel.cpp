@@ -23,7 +23,7 @@ RR_REGISTER(CarControlPanel)
 CarController* CarControlPanel::car() const {
     CarFollowCamera* cam = camera.get();
     GameObject* target = cam ? cam->target.get() : nullptr;
-    return target ? target->getComponent<CarController>() : nullptr;
+    return target ? car_.get(*target) : nullptr;
 }
 
 void CarControlPanel::setThrottle(float v) {

@@ -29,6 +29,9 @@ public:
 
     void update() override;
     void onDisable() override { release(); }
+
+private:
+    mutable ComponentLookup<CarController> car_;
 };
 
 } // namespace engine
