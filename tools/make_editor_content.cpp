@@ -520,7 +520,8 @@ json editorScene() {
                   {"components", json::array({rect(xy(0, 1), xy(1, 1), xy(0.5f, 1), xy(0, 0), xy(0, 70)),
                                               {{"type", "Image"}, {"color", colour(0.18f, 0.22f, 0.3f, 0.95f)}}})},
                   {"children", top}});
-    json msg = text("TextMessageOnGameSettings", "", 22, colour(1, 0.9f, 0.3f), 3);
+    // Dark red: it has to read on the pale grid as well as on the grass and the sky of run mode.
+    json msg = text("TextMessageOnGameSettings", "", 22, colour(0.7f, 0.08f, 0.04f), 3);
     msg["components"][0] = rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(20, -76), xy(860, 34));
     ui.push_back(msg);
     ui.push_back({{"name", "PanelTrackPartChoice"},
