@@ -297,7 +297,7 @@ def rate_dialog():
                    color=GREEN, active=False),
         ]),
         obj("ThanksBox", [stretch()], [label("Thanks", "Thank you!", 44, pos=(0, 40), box=(600, 80))], active=False),
-        button("Close", "Close", (260, 160), (120, 50), [setactive(C + "/RateUs", False),
+        button("Close", "Close", (285, 170), (110, 50), [setactive(C + "/RateUs", False),
                                                         setactive(p + "/RateUsBox", True),
                                                         setactive(p + "/ThanksBox", False),
                                                         setactive(p + "/RateUsBox/Submit", False)],
