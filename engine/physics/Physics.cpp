@@ -903,15 +903,25 @@ uint8_t Physics::wantedPhases(Phase phase, PairKind kind) {
 
 // Whether a report to this side reaches any component: one of the collider's object, or of its
 // body's object when the body sits on another object.
-bool Physics::takes(const Collider& self, uint8_t wants) const {
-    auto any = [&](const GameObject& g) {
-        for (auto& c : g.components())
-            if (c->phases() & wants) return true;
-        return false;
+bool Physics::takes(const Collider& self, uint8_t wants) {
+    auto all = [](const GameObject& g) {
+        uint8_t p = 0;
+        for (auto& c : g.components()) p |= c->phases();
+        return p;
     };
-    if (any(self.gameObject())) return true;
     Rigidbody* body = bodyOf(self);
-    return body && &body->gameObject() != &self.gameObject() && any(body->gameObject());
+    const GameObject* other = body && &body->gameObject() != &self.gameObject() ? &body->gameObject() : nullptr;
+    if (self.physics_ != this) return ((all(self.gameObject()) | (other ? all(*other) : 0)) & wants) != 0;
+    // Gathered again only when either object's components changed.
+    Entry& e = entries_[self.entry_];
+    if (e.phaseStamp != e.owner->componentStamp() || e.phaseBody != other ||
+        (other && e.bodyPhaseStamp != other->componentStamp())) {
+        e.phaseStamp = e.owner->componentStamp();
+        e.phaseBody = other;
+        e.bodyPhaseStamp = other ? other->componentStamp() : 0;
+        e.reportPhases = all(*e.owner) | (other ? all(*other) : 0);
+    }
+    return (e.reportPhases & wants) != 0;
 }
 
 void Physics::deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other) {

@@ -140,6 +140,11 @@ private:
         bool flat = false;         ///< 2-D
         bool trigger = false;      ///< isTrigger as the pair search last saw it
         bool pairDirty = true;     ///< shape, body or trigger changed since the last pair search
+        // The phases bits of the components a report to this collider reaches (its object's, and
+        // its body's object's when that is another), with the component stamps they were read at.
+        uint8_t reportPhases = 0;
+        uint64_t phaseStamp = 0, bodyPhaseStamp = 0;
+        const GameObject* phaseBody = nullptr;
     };
     struct Contact {
         Collider* a; ///< registered earlier
@@ -227,7 +232,7 @@ private:
     void findPairs(std::vector<std::pair<PairKey, Contact>>& out);
     void deliver(Event& e);
     static uint8_t wantedPhases(Phase phase, PairKind kind);
-    bool takes(const Collider& self, uint8_t wants) const;
+    bool takes(const Collider& self, uint8_t wants);
     void deliverSide(Phase phase, PairKind kind, Collider& self, Collider& other);
     void removeCollider(Collider& c, bool report);
 

@@ -211,6 +211,23 @@ TEST_F(PhysicsTest, OnlyActiveEnabledComponentsHearAndReenablingEntersAgain) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"2 V exit Zone", "3 V enter Zone", "3 Zone enter V"}));
 }
 
+// Components added while a pair is in contact hear its next reports, on the collider's own object
+// and on the object of a compound collider's body.
+TEST_F(PhysicsTest, ComponentsAddedDuringAContactHearItsReports) {
+    auto* zone = make("Zone", {});
+    box(zone, {1, 1, 1}, true);
+    auto* car = make("Car", {});
+    kinematic(car);
+    box(make("Bumper", {0.3f, 0, 0}, car), {1, 1, 1});
+    runToStep(2); // in contact, nobody listening
+    EXPECT_TRUE(g_log.empty());
+    zone->addComponent<PhysRecorder>();
+    runToStep(3);
+    car->addComponent<PhysRecorder>();
+    runToStep(4);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"3 Zone stay Bumper", "4 Zone stay Bumper", "4 Car stay Zone"}));
+}
+
 // A report that removes the other side mid-step: the exit follows at once and nothing stale
 // (a stay, or the other side's enter) is delivered afterwards.
 TEST_F(PhysicsTest, CallbacksMayRemoveCollidersDuringReports) {
