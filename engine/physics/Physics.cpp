@@ -201,7 +201,12 @@ void Physics::refresh(bool force) {
     dirty_ = false;
     if (world) {
         auto& moved = world->movedColliderOwners();
-        if (!full) {
+        if (!full && entries_.size() <= 4 * moved.size() + 64) {
+            // Few entries: those of the moved objects are found by a look at every entry, in
+            // entry order already.
+            for (uint32_t id = 0; id < entries_.size(); ++id)
+                if (entries_[id].collider && entries_[id].owner->moveNoted_) refreshEntry(id, false);
+        } else if (!full) {
             movedIds_.clear();
             for (GameObject* g : moved)
                 for (auto& comp : g->components())
@@ -694,8 +699,12 @@ void Physics::moveBodies() {
             rest->useGravity = b->useGravity;
         }
     }
+    // Worked out again only for bodies whose pose may have changed.
     for (Rigidbody* b : bodies_) {
+        const uint64_t pose = b->gameObject().poseVersion();
+        if (b->hasLastPos_ && pose == b->lastPosPose_) continue;
         b->lastPos_ = b->gameObject().position();
+        b->lastPosPose_ = pose;
         b->hasLastPos_ = true;
     }
 }

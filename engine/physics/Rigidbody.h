@@ -45,6 +45,7 @@ private:
     Quat moveRot_;
     Vec3 force_;
     Vec3 lastPos_;
+    uint64_t lastPosPose_ = 0; ///< the object's pose version lastPos_ was read at
     bool hasLastPos_ = false;
     Vec3 reportVelocity_;
 };
