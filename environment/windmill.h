@@ -6,4 +6,10 @@ class windmill : public engine::Component {
     RR_COMPONENT(windmill, engine::Component)
 public:
     void update() override;
+
+private:
+    // The turn of one frame, kept while the frame time stays the same (headless frames all last
+    // as long): the same quaternion the turn would build anew each frame.
+    double stepTime_ = -1;
+    engine::Quat step_;
 };

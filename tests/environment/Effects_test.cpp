@@ -127,6 +127,16 @@ TEST(windmill, TurnsAboutItsOwnXAxisFiftyDegreesASecond) {
     EXPECT_NEAR(engine::angle(start, turned), 25, 1e-2f);
     // The turn is about the object's own x (world −z after the 90° yaw), so its x axis stays put.
     expectNear(turned * engine::Vec3::right(), start * engine::Vec3::right());
+
+    // Frames of changing length turn it by exactly what each frame's time asks.
+    engine::Quat q = turned;
+    for (double dt : {0.02, 0.05, 0.05, 1.0 / 60}) {
+        w.world().frame(dt);
+        const float step = float(w.world().deltaTime()) * 50.0f;
+        q = (q * engine::Quat::euler({step, 0, 0})).normalized();
+        const engine::Quat now = w.find("/Mill")->localRotation();
+        EXPECT_TRUE(now.x == q.x && now.y == q.y && now.z == q.z && now.w == q.w) << dt;
+    }
 }
 
 TEST(getRotation, LogsDegreeSignsAndTheWorldRotation) {
