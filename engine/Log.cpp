@@ -16,10 +16,22 @@ void emit(std::string line) {
     if (g_lines.size() >= 100000) g_lines.erase(g_lines.begin(), g_lines.begin() + 50000);
     g_lines.push_back(std::move(line));
 }
+
+std::string joinedLine(std::string_view prefix, std::initializer_list<std::string_view> pieces) {
+    std::size_t size = prefix.size();
+    for (std::string_view p : pieces) size += p.size();
+    std::string line;
+    line.reserve(size);
+    line += prefix;
+    for (std::string_view p : pieces) line += p;
+    return line;
+}
 } // namespace
 
 void log(std::string_view line) { emit(std::string(line)); }
-void logError(std::string_view line) { emit("[error] " + std::string(line)); }
+void logError(std::string_view line) { emit(joinedLine("[error] ", {line})); }
+void log(std::initializer_list<std::string_view> pieces) { emit(joinedLine({}, pieces)); }
+void logError(std::initializer_list<std::string_view> pieces) { emit(joinedLine("[error] ", pieces)); }
 
 namespace logbuf {
 const std::vector<std::string>& pending() { return g_lines; }
