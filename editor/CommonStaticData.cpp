@@ -1,8 +1,15 @@
 #include "editor/CommonStaticData.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -34,14 +41,142 @@ std::string nameProblem(const std::string& name, bool writing) {
     return {};
 }
 
-std::string withoutBom(std::string text) {
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    return text;
-}
-
 uint8_t channel(float v) {
     v = v < 0 ? 0 : (v > 1 ? 1 : v);
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+/// `folder / name` as a string, built without a path object (which keeps a separately
+/// allocated list of its components).
+std::string filePath(const fs::path& folder, std::string_view name) {
+    const std::string& f = folder.native();
+    std::string s;
+    s.reserve(f.size() + 1 + name.size());
+    s = f;
+    if (!s.empty() && s.back() != '/') s += '/';
+    s += name;
+    return s;
+}
+
+/// The same, held on the stack when it fits: reads and existence checks build one for every
+/// file they touch and only hand it to the system.
+class FilePath {
+public:
+    FilePath(const fs::path& folder, std::string_view name) {
+        const std::string& f = folder.native();
+        const bool slash = !f.empty() && f.back() != '/';
+        size_ = f.size() + (slash ? 1 : 0) + name.size();
+        if (size_ >= sizeof small_) {
+            large_ = filePath(folder, name);
+            return;
+        }
+        char* out = small_;
+        out = std::copy(f.begin(), f.end(), out);
+        if (slash) *out++ = '/';
+        out = std::copy(name.begin(), name.end(), out);
+        *out = '\0';
+    }
+    FilePath(const FilePath&) = delete;
+    FilePath& operator=(const FilePath&) = delete;
+    const char* c_str() const { return size_ >= sizeof small_ ? large_.c_str() : small_; }
+    std::string_view view() const { return {c_str(), size_}; }
+
+private:
+    char small_[512];
+    std::string large_;
+    std::size_t size_ = 0;
+};
+
+/// The data folder, or none (logged) when there is none.
+const fs::path* dataFolderFor(const char* operation) {
+    engine::World* w = engine::World::current();
+    if (!w || w->dataFolder.empty()) {
+        engine::logError({"CommonStaticData.", operation, ": no data folder is set"});
+        return nullptr;
+    }
+    return &w->dataFolder;
+}
+
+/// Whether `fileName` can be used in the data folder; logs why not.
+bool nameUsable(const std::string& fileName, const char* operation, bool writing) {
+    if (std::string why = nameProblem(fileName, writing); !why.empty()) {
+        engine::logError({"CommonStaticData.", operation, ": refused the file name \"", fileName, "\": ", why});
+        return false;
+    }
+    return true;
+}
+
+/// Reads the whole plain file at `path` into `out` (a string or a byte vector); false (logged)
+/// when it is missing, not a plain file or unreadable. The file is opened before it is looked
+/// at, so what is read is what was checked; a FIFO or device behind the name is never waited on.
+template <class Buffer> bool readWhole(const FilePath& path, Buffer& out, const char* operation) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Nothing at all under that name needs no second look.
+        const bool missing = fd < 0 && errno == ENOENT;
+        if (fd >= 0) ::close(fd);
+        struct stat any {};
+        const bool notPlain = !missing && ::stat(path.c_str(), &any) == 0 && !S_ISREG(any.st_mode);
+        engine::logError({"CommonStaticData.", operation, ": could not find file \"", path.view(), "\"",
+                          notPlain ? " (it is not a plain file)" : ""});
+        return false;
+    }
+    std::size_t got = 0;
+    bool failed = false;
+    try {
+        out.resize(std::size_t(st.st_size));
+        for (;;) {
+            if (got == out.size()) {
+                // Everything the size promised is in: one more read finds the end (or what was
+                // appended since).
+                char more[4096];
+                const ssize_t n = ::read(fd, more, sizeof more);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    failed = n < 0;
+                    break;
+                }
+                out.insert(out.end(), more, more + n);
+                got += std::size_t(n);
+                continue;
+            }
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed = n < 0;
+                break;
+            }
+            got += std::size_t(n);
+        }
+    } catch (const std::exception& e) {
+        ::close(fd);
+        engine::logError({"CommonStaticData.", operation, ": could not read \"", path.view(), "\": ", e.what()});
+        return false;
+    }
+    ::close(fd);
+    if (failed) {
+        engine::logError({"CommonStaticData.", operation, ": could not read \"", path.view(), "\""});
+        return false;
+    }
+    out.resize(got);
+    return true;
+}
+
+std::optional<std::string> readText(const std::string& fileName, const char* operation) {
+    const fs::path* folder = dataFolderFor(operation);
+    if (!folder || !nameUsable(fileName, operation, false)) return std::nullopt;
+    std::string text;
+    if (!readWhole(FilePath(*folder, fileName), text, operation)) return std::nullopt;
+    return text;
+}
+
+void dropBom(std::string& text) {
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 }
 
 } // namespace
@@ -52,44 +187,16 @@ std::optional<fs::path> CommonStaticData::pathInDataFolder(const std::string& fi
 
 std::optional<fs::path> CommonStaticData::pathInDataFolder(const std::string& fileName, const char* operation,
                                                            bool writing) {
-    engine::World* w = engine::World::current();
-    if (!w || w->dataFolder.empty()) {
-        engine::logError(std::string("CommonStaticData.") + operation + ": no data folder is set");
-        return std::nullopt;
-    }
-    if (std::string why = nameProblem(fileName, writing); !why.empty()) {
-        engine::logError(std::string("CommonStaticData.") + operation + ": refused the file name \"" + fileName +
-                         "\": " + why);
-        return std::nullopt;
-    }
-    return w->dataFolder / fileName;
+    const fs::path* folder = dataFolderFor(operation);
+    if (!folder || !nameUsable(fileName, operation, writing)) return std::nullopt;
+    return fs::path(filePath(*folder, fileName));
 }
 
 std::optional<std::vector<uint8_t>> CommonStaticData::readBytes(const std::string& fileName, const char* operation) {
-    auto path = pathInDataFolder(fileName, operation);
-    if (!path) return std::nullopt;
-    // A folder of that name opens as a stream whose first read throws.
-    std::error_code ec;
-    const bool isFile = fs::is_regular_file(*path, ec);
-    std::ifstream in;
-    if (isFile) in.open(*path, std::ios::binary);
-    if (!isFile || !in) {
-        engine::logError(std::string("CommonStaticData.") + operation + ": could not find file \"" + path->string() +
-                         "\"" + (fs::exists(*path, ec) && !isFile ? " (it is not a plain file)" : ""));
-        return std::nullopt;
-    }
+    const fs::path* folder = dataFolderFor(operation);
+    if (!folder || !nameUsable(fileName, operation, false)) return std::nullopt;
     std::vector<uint8_t> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception& e) {
-        engine::logError(std::string("CommonStaticData.") + operation + ": could not read \"" + path->string() +
-                         "\": " + e.what());
-        return std::nullopt;
-    }
-    if (in.bad()) {
-        engine::logError(std::string("CommonStaticData.") + operation + ": could not read \"" + path->string() + "\"");
-        return std::nullopt;
-    }
+    if (!readWhole(FilePath(*folder, fileName), bytes, operation)) return std::nullopt;
     return bytes;
 }
 
@@ -125,9 +232,10 @@ bool CommonStaticData::writeBytes(const std::string& fileName, const void* data,
 }
 
 bool CommonStaticData::_fileExists(const std::string& fileName) {
-    auto path = pathInDataFolder(fileName, "_fileExists");
-    std::error_code ec;
-    return path && fs::is_regular_file(*path, ec);
+    const fs::path* folder = dataFolderFor("_fileExists");
+    if (!folder || !nameUsable(fileName, "_fileExists", false)) return false;
+    struct stat st {};
+    return ::stat(FilePath(*folder, fileName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void CommonStaticData::saveStringList(const std::vector<std::string>& dataList, const std::string& fileName) {
@@ -141,9 +249,10 @@ void CommonStaticData::saveStringList(const std::vector<std::string>& dataList, 
 
 std::vector<std::string> CommonStaticData::getStringList(const std::string& fileName) {
     std::vector<std::string> lines;
-    auto bytes = readBytes(fileName, "getStringList");
-    if (!bytes) return lines;
-    std::string text = withoutBom(std::string(bytes->begin(), bytes->end()));
+    auto read = readText(fileName, "getStringList");
+    if (!read) return lines;
+    std::string& text = *read;
+    dropBom(text);
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\n' && text[i] != '\r') continue;
@@ -161,29 +270,50 @@ void CommonStaticData::saveStringToFile(const std::string& fileName, const std::
 }
 
 std::string CommonStaticData::readOneLineFromFile(const std::string& fileName) {
-    auto bytes = readBytes(fileName, "readOneLineFromFile");
-    if (!bytes) return {};
-    return withoutBom(std::string(bytes->begin(), bytes->end()));
+    auto text = readText(fileName, "readOneLineFromFile");
+    if (!text) return {};
+    dropBom(*text);
+    return std::move(*text);
 }
 
-std::vector<std::string> CommonStaticData::getAllDirFiles() {
-    std::vector<std::string> out;
+void CommonStaticData::forEachDirFileName(const std::function<void(std::string_view)>& visit) {
     engine::World* w = engine::World::current();
     if (!w || w->dataFolder.empty()) {
         engine::logError("CommonStaticData.getAllDirFiles: no data folder is set");
-        return out;
+        return;
     }
-    std::error_code ec;
-    fs::directory_iterator it(w->dataFolder, ec), end;
-    if (ec) {
-        engine::logError("CommonStaticData.getAllDirFiles: could not list \"" + w->dataFolder.string() +
-                         "\": " + ec.message());
-        return out;
+    DIR* dir = ::opendir(w->dataFolder.c_str());
+    if (!dir) {
+        engine::logError({"CommonStaticData.getAllDirFiles: could not list \"", w->dataFolder.native(),
+                          "\": ", std::error_code(errno, std::generic_category()).message()});
+        return;
     }
-    for (; it != end; it.increment(ec)) {
-        std::error_code fileEc;
-        if (it->is_regular_file(fileEc)) out.push_back((w->dataFolder / it->path().filename()).string());
+    // The entry's type comes with the listing; only links and file systems that do not report it
+    // cost a look at the file (a link counts by what it points to).
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool plain = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            plain = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (plain) visit(name);
     }
+    ::closedir(dir);
+}
+
+std::vector<std::string> CommonStaticData::getAllDirFileNames() {
+    std::vector<std::string> names;
+    forEachDirFileName([&](std::string_view name) { names.emplace_back(name); });
+    return names;
+}
+
+std::vector<std::string> CommonStaticData::getAllDirFiles() {
+    std::vector<std::string> out = getAllDirFileNames();
+    if (out.empty()) return out;
+    const fs::path& folder = engine::World::current()->dataFolder;
+    for (std::string& name : out) name = filePath(folder, name);
     return out;
 }
 
@@ -233,7 +363,7 @@ engine::TextureRef CommonStaticData::getTextureFromFile(const std::string& _file
     auto tex = std::make_shared<engine::Texture>();
     std::string why;
     if (!engine::decodePng(*bytes, tex->width, tex->height, tex->rgba, &why)) {
-        engine::logError("CommonStaticData.getTextureFromFile: \"" + name + "\" " + why);
+        engine::logError({"CommonStaticData.getTextureFromFile: \"", name, "\" ", why});
         return nullptr;
     }
     tex->name = name;
@@ -246,8 +376,8 @@ std::string CommonStaticData::getValueBetweenChar(char first, char second, const
     if (a == std::string::npos) a = 0;
     if (b == std::string::npos) b = 0;
     if (b < a + 1) {
-        engine::logError(std::string("getValueBetweenChar: no '") + first + "' before '" + second + "' in \"" +
-                         completeString + "\"");
+        engine::logError({"getValueBetweenChar: no '", std::string_view(&first, 1), "' before '",
+                          std::string_view(&second, 1), "' in \"", completeString, "\""});
         return {};
     }
     return completeString.substr(a + 1, b - a - 1);

@@ -10,8 +10,10 @@
 // temporary file and a rename, so a failed write leaves the old contents in place).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Reflect.h"
@@ -32,6 +34,11 @@ public:
     static std::string readOneLineFromFile(const std::string& fileName);
     /// Full paths of the files directly in the data folder, in the file system's order.
     static std::vector<std::string> getAllDirFiles();
+    /// The same files by their names alone.
+    static std::vector<std::string> getAllDirFileNames();
+    /// Calls `visit` with the name of each of those files, in the same order, copying no name
+    /// (for listings that keep only some of them).
+    static void forEachDirFileName(const std::function<void(std::string_view)>& visit);
     /// Deleting a missing file does nothing.
     static void deleteFile(const std::string& fileName);
     /// Writes PNG bytes to `_name` + ".png".

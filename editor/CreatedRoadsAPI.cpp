@@ -1,5 +1,7 @@
 #include "editor/CreatedRoadsAPI.h"
 
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "editor/CommonStaticData.h"
@@ -45,22 +47,24 @@ const TypePrefixes* prefixesOf(Type t) {
 const char* extraComponentPrefix(Type t) { return isSideFileType(t) ? prefixesOf(t)->extra : ""; }
 const char* carStartingPointPrefix(Type t) { return isSideFileType(t) ? prefixesOf(t)->carStart : ""; }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-/// The file name of a listed path. The listings test names, not whole paths, so a data folder
-/// whose own path happens to contain a prefix or ".png" changes nothing.
-std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+/// Calls `visit` with the name of each file in the data folder. The listings test names, not
+/// whole paths, so a data folder whose own path happens to contain a prefix or ".png" changes
+/// nothing.
+void forEachListedName(const std::function<void(std::string_view)>& visit) {
+    CommonStaticData::forEachDirFileName(visit);
 }
 
-std::vector<std::string> listedNames() {
-    std::vector<std::string> names;
-    for (const auto& p : CommonStaticData::getAllDirFiles()) names.push_back(fileNameOf(p));
-    return names;
+/// What bareNameOf gives, as a part of `fullName`.
+std::optional<std::string_view> bareOf(std::string_view fullName) {
+    std::size_t a = fullName.find('_');
+    if (a == std::string_view::npos) return std::nullopt;
+    std::size_t b = fullName.find('_', a + 1);
+    return fullName.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1);
 }
 
-bool hasAnyDataPrefix(const std::string& name) {
+bool hasAnyDataPrefix(std::string_view name) {
     for (const TypePrefixes& row : kTypes)
         if (contains(name, row.data)) return true;
     return false;
@@ -126,8 +130,8 @@ template <class Rec> void writeFlags(const KeyTable<Rec>& keys, const Rec& data,
 std::optional<std::string> bareOrLog(const std::string& fullName, const char* operation) {
     auto bare = CreatedRoadsAPI::bareNameOf(fullName);
     if (!bare)
-        engine::logError(std::string("CreatedRoadsAPI.") + operation + ": \"" + fullName +
-                         "\" is not a full track name (expected a prefix, an underscore and the name)");
+        engine::logError({"CreatedRoadsAPI.", operation, ": \"", fullName,
+                          "\" is not a full track name (expected a prefix, an underscore and the name)"});
     return bare;
 }
 
@@ -147,48 +151,49 @@ std::string CreatedRoadsAPI::dataFilePrefix(TrackTypeAPI type) {
 }
 
 std::optional<std::string> CreatedRoadsAPI::bareNameOf(const std::string& fullName) {
-    std::size_t a = fullName.find('_');
-    if (a == std::string::npos) return std::nullopt;
-    std::size_t b = fullName.find('_', a + 1);
-    return fullName.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    auto bare = bareOf(fullName);
+    if (!bare) return std::nullopt;
+    return std::string(*bare);
 }
 
 // ---------------------------------------------------------------- listing
 
 std::vector<std::string> CreatedRoadsAPI::getAllCreatedRoads() {
     std::vector<std::string> out;
-    for (const auto& name : listedNames())
-        if (hasAnyDataPrefix(name) && !contains(name, ".png")) out.push_back(name);
+    forEachListedName([&](std::string_view name) {
+        if (hasAnyDataPrefix(name) && !contains(name, ".png")) out.emplace_back(name);
+    });
     return out;
 }
 
 std::vector<std::string> CreatedRoadsAPI::getAllCreatedRoadsOnlyName() {
     std::vector<std::string> out;
-    for (const auto& name : listedNames()) {
-        if (!hasAnyDataPrefix(name) || contains(name, ".png")) continue;
-        auto bare = bareNameOf(name);
-        if (bare && !contains(*bare, ".png")) out.push_back(*bare);
-    }
+    forEachListedName([&](std::string_view name) {
+        if (!hasAnyDataPrefix(name) || contains(name, ".png")) return;
+        auto bare = bareOf(name);
+        if (bare && !contains(*bare, ".png")) out.emplace_back(*bare);
+    });
     return out;
 }
 
 std::vector<std::string> CreatedRoadsAPI::getSingleCreatedRoads(TrackTypeAPI trackType) {
-    std::string prefix = dataFilePrefix(trackType);
+    const std::string prefix = dataFilePrefix(trackType);
     std::vector<std::string> out;
-    for (const auto& name : listedNames())
-        if (contains(name, prefix) && !contains(name, ".png")) out.push_back(name);
+    forEachListedName([&](std::string_view name) {
+        if (contains(name, prefix) && !contains(name, ".png")) out.emplace_back(name);
+    });
     return out;
 }
 
 std::vector<std::string> CreatedRoadsAPI::getSingleCreatedRoadsOnlyName(TrackTypeAPI trackType) {
     // RailAndRoad and Null match every file here; a name without an underscore has no bare name
     // and is left out.
-    std::string prefix = isSideFileType(trackType) ? dataFilePrefix(trackType) : "";
+    const std::string prefix = isSideFileType(trackType) ? dataFilePrefix(trackType) : "";
     std::vector<std::string> out;
-    for (const auto& name : listedNames()) {
-        if (!contains(name, prefix)) continue;
-        if (auto bare = bareNameOf(name)) out.push_back(*bare);
-    }
+    forEachListedName([&](std::string_view name) {
+        if (!contains(name, prefix)) return;
+        if (auto bare = bareOf(name)) out.emplace_back(*bare);
+    });
     return out;
 }
 
@@ -212,8 +217,8 @@ CreatedRoadsAPI::getCompleteListOfTrackParts(const std::string& trackName, Track
         const std::string& line = (*lines)[i];
         std::size_t open = line.find('('), close = line.find(')'), hash = line.find('#');
         if (open == std::string::npos || close == std::string::npos || close < open || hash == std::string::npos) {
-            engine::logError("CreatedRoadsAPI.getCompleteListOfTrackParts: skipped line " + std::to_string(i + 1) +
-                             " of \"" + file + "\": \"" + line + "\" (expected base(<index>)#<part name>)");
+            engine::logError({"CreatedRoadsAPI.getCompleteListOfTrackParts: skipped line ", std::to_string(i + 1),
+                              " of \"", file, "\": \"", line, "\" (expected base(<index>)#<part name>)"});
             continue;
         }
         std::size_t nextHash = line.find('#', hash + 1);
@@ -352,8 +357,8 @@ std::string CreatedRoadsAPI::getCarStartingPointIdxUsingPrefixAndName(const std:
     auto bare = bareOrLog(trackName, "getCarStartingPointIdxUsingPrefixAndName");
     if (!bare) return "0";
     std::string result = getCarStartingPointIdx(*bare, type);
-    engine::log("----------------------------------->> : " + trackName + " : " + *bare + " : " + typeName(type) +
-                " namePrefixCarStartingPointRaceTrak : redYellowCarPointIdx_ tmpRet : " + result);
+    engine::log({"----------------------------------->> : ", trackName, " : ", *bare, " : ", typeName(type),
+                 " namePrefixCarStartingPointRaceTrak : redYellowCarPointIdx_ tmpRet : ", result});
     return result;
 }
 

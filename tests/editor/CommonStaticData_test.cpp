@@ -2,6 +2,8 @@
 // thumbnails through PNG.
 #include "editor/CommonStaticData.h"
 
+#include <sys/stat.h>
+
 #include "StorageFixture.h"
 #include "engine/Png.h"
 
@@ -135,6 +137,26 @@ TEST_F(StorageTest, AFolderInPlaceOfAFileReadsAsNoFile) {
     EXPECT_TRUE(loggedContaining("it is not a plain file"));
     EXPECT_EQ(CS::readOneLineFromFile("RailAndRoad_dir"), "");
     EXPECT_EQ(CS::getTextureFromFile("RailAndRoad_dir"), nullptr);
+}
+
+TEST_F(StorageTest, ALinkCountsByWhatItPointsToAndAFifoIsNoFile) {
+    put("RailAndRoad_a", "base(1)#x\n");
+    std::filesystem::create_symlink("RailAndRoad_a", world.dataFolder / "RailAndRoad_link");
+    std::filesystem::create_symlink("RailAndRoad_gone", world.dataFolder / "RailAndRoad_dangling");
+    ASSERT_EQ(mkfifo((world.dataFolder / "RailAndRoad_fifo").c_str(), 0600), 0);
+    const std::string folder = world.dataFolder.string();
+    EXPECT_EQ(sorted(CS::getAllDirFiles()),
+              (std::vector<std::string>{folder + "/RailAndRoad_a", folder + "/RailAndRoad_link"}));
+    EXPECT_EQ(CS::getStringList("RailAndRoad_link"), std::vector<std::string>{"base(1)#x"});
+    // A FIFO is neither waited on nor read.
+    EXPECT_FALSE(CS::_fileExists("RailAndRoad_fifo"));
+    EXPECT_TRUE(CS::getStringList("RailAndRoad_fifo").empty());
+    EXPECT_TRUE(loggedContaining("could not find file \"" + folder + "/RailAndRoad_fifo\" (it is not a plain file)"));
+    EXPECT_TRUE(CS::getStringList("RailAndRoad_dangling").empty());
+    auto lines = logged();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "[error] CommonStaticData.getStringList: could not find file \"" + folder + "/RailAndRoad_dangling\"");
 }
 
 TEST_F(StorageTest, NoWorldMeansNoDataFolder) {
