@@ -1,8 +1,11 @@
 #include "FuzzSupport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -38,9 +41,31 @@ fs::path makeScratch() {
 
 const fs::path& freshScratch() {
     static const fs::path dir = makeScratch();
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+    // Runs before every input: plain unlinks by name, and the full removal only for folders.
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            if (::unlinkat(::dirfd(d), e->d_name, 0) != 0) {
+                std::error_code ec;
+                fs::remove_all(dir / e->d_name, ec);
+            }
+        }
+        ::closedir(d);
+    }
     return dir;
+}
+
+void writeFile(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    std::string path = folder.native() + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n <= 0) break;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    ::close(fd);
 }
 
 } // namespace fuzz

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -15,6 +16,9 @@ void quiet();
 
 /// An empty folder of this process, emptied again on every call; removed at exit.
 const std::filesystem::path& freshScratch();
+
+/// Writes `bytes` as the file `name` in `folder` (quietly does nothing when it cannot).
+void writeFile(const std::filesystem::path& folder, const std::string& name, std::string_view bytes);
 
 inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,9 @@
 // reaches every type through the first byte.
 #include "FuzzSupport.h"
 
-#include <fstream>
-#include <set>
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/CommonStaticData.h"
@@ -55,51 +56,55 @@ void readEverything(const std::string& name, int firstType, int lastType) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quiet();
     // The storage reads nothing of the world but its data folder: one world serves every input.
-    static engine::World* world = new engine::World;
-    world->dataFolder = fuzz::freshScratch();
+    static engine::World* world = [] {
+        auto* w = new engine::World;
+        w->dataFolder = fuzz::freshScratch();
+        return w;
+    }();
+    fuzz::freshScratch();
 
     if (size == 0) return 0;
     const int pick = data[0] & 7;
     const int firstType = pick == kTypes ? 0 : pick;
     const int lastType = pick == kTypes ? kTypes - 1 : pick;
 
-    std::vector<std::string> parts;
-    std::string cur;
-    for (size_t i = 1; i < size; ++i) {
-        if (data[i] == 0) {
-            parts.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += char(data[i]);
-        }
-    }
-    parts.push_back(std::move(cur));
+    std::vector<std::string_view> parts;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    for (std::size_t end; (end = rest.find('\0')) != std::string_view::npos; rest.remove_prefix(end + 1))
+        parts.push_back(rest.substr(0, end));
+    parts.push_back(rest);
     // Every listing reads the whole folder: a few files per input keep the inputs fast, and the
     // listings' filters see no more in a hundred files than in eight.
     constexpr std::size_t kFiles = 8;
-    std::set<std::string> names;
+    std::vector<std::string_view> names;
     std::size_t files = 0;
     for (size_t i = 0; i < parts.size(); i += 2) {
-        names.insert(parts[i]);
-        if (!usableFileName(parts[i]) || files == kFiles) continue;
+        names.push_back(parts[i]);
+        const std::string name(parts[i]);
+        if (!usableFileName(name) || files == kFiles) continue;
         ++files;
-        std::ofstream(world->dataFolder / parts[i], std::ios::binary) << (i + 1 < parts.size() ? parts[i + 1] : "");
+        fuzz::writeFile(world->dataFolder, name, i + 1 < parts.size() ? parts[i + 1] : "");
     }
 
     // The readers read the names the listings give, as the game does.
+    std::vector<std::vector<std::string>> listed; // the listings' names, kept for `names`
+    listed.reserve(2 * kTypes + 2);
     for (int t = firstType; t <= lastType; ++t) {
-        for (const auto& full : API::getSingleCreatedRoads(Type(t))) names.insert(full);
-        for (const auto& bare : API::getSingleCreatedRoadsOnlyName(Type(t))) names.insert(bare);
+        listed.push_back(API::getSingleCreatedRoads(Type(t)));
+        listed.push_back(API::getSingleCreatedRoadsOnlyName(Type(t)));
     }
     if (pick == kTypes) {
-        for (const auto& full : API::getAllCreatedRoads()) names.insert(full);
-        for (const auto& bare : API::getAllCreatedRoadsOnlyName()) names.insert(bare);
+        listed.push_back(API::getAllCreatedRoads());
+        listed.push_back(API::getAllCreatedRoadsOnlyName());
     }
-    // Every reader touches files: a few names per input keep the inputs fast.
+    for (const auto& list : listed) names.insert(names.end(), list.begin(), list.end());
+    // Every reader touches files: a few names per input keep the inputs fast. They are the first
+    // distinct names in byte order.
     constexpr std::size_t kNames = 2;
-    std::size_t n = 0;
-    for (const auto& name : names)
-        if (n++ < kNames) readEverything(name, firstType, lastType);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (std::size_t n = 0; n < names.size() && n < kNames; ++n)
+        readEverything(std::string(names[n]), firstType, lastType);
     engine::logbuf::drain();
     return 0;
 }
