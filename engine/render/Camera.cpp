@@ -9,6 +9,7 @@ namespace engine {
 void Camera::bind(Binder<Camera>& b) {
     b.field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
+        .field("minAspect", &Camera::minAspect)
         .field("fieldOfView", &Camera::fieldOfView)
         .field("depth", &Camera::depth)
         .field("clearFlags", &Camera::clearFlags)
@@ -31,7 +32,8 @@ Camera::Ray Camera::screenPointToRay(float x, float y, float screenW, float scre
     const float ny = screenH > 0 ? 2.0f * y / screenH - 1.0f : 0.0f;
     const float aspect = aspectOf(screenW, screenH);
     if (orthographic) {
-        Vec3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane};
+        const float half = orthographicHalfHeight(aspect);
+        Vec3 local{nx * half * aspect, ny * half, nearClipPlane};
         return {go.position() + rot * local, (rot * Vec3::forward()).normalized()};
     }
     const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
@@ -46,8 +48,9 @@ Vec3 Camera::worldToScreenPoint(Vec3 p, float screenW, float screenH) const {
     const float aspect = aspectOf(screenW, screenH);
     float nx, ny;
     if (orthographic) {
-        nx = orthographicSize > 0 ? local.x / (orthographicSize * aspect) : 0.0f;
-        ny = orthographicSize > 0 ? local.y / orthographicSize : 0.0f;
+        const float half = orthographicHalfHeight(aspect);
+        nx = half > 0 ? local.x / (half * aspect) : 0.0f;
+        ny = half > 0 ? local.y / half : 0.0f;
     } else {
         const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
         const float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;

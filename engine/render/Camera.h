@@ -13,12 +13,22 @@ class Camera : public Component {
 public:
     bool orthographic = false;
     float orthographicSize = 5; ///< half the view's height in metres
+    /// Orthographic only: on a screen narrower than this width-to-height ratio the view grows in
+    /// height instead of losing width, so what a layout made for that ratio shows across stays in
+    /// sight. 0 (the default): the height is always `orthographicSize`.
+    float minAspect = 0;
     float fieldOfView = 60;     ///< vertical, degrees
     float depth = 0;            ///< cameras draw in increasing depth
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+
+    /// Half the orthographic view's height on a screen of width-to-height ratio `aspect`.
+    float orthographicHalfHeight(float aspect) const {
+        return minAspect > 0 && aspect > 0 && aspect < minAspect ? orthographicSize * minAspect / aspect
+                                                                 : orthographicSize;
+    }
 
     struct Ray {
         Vec3 origin;    ///< on the near plane

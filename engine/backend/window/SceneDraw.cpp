@@ -349,7 +349,8 @@ void drawScene(World& world, gl::GlRenderer& r, int width, int height) {
     for (Camera* cam : cams) {
         const GameObject& go = cam->gameObject();
         gl::Mat4 proj = cam->orthographic
-                            ? gl::Mat4::orthographic(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
+                            ? gl::Mat4::orthographic(cam->orthographicHalfHeight(aspect), aspect, cam->nearClipPlane,
+                                                     cam->farClipPlane)
                             : gl::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
         const Vec3 eye = go.position();
         r.setCamera(gl::Mat4::view(eye, go.rotation()), proj, eye);
