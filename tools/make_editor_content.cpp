@@ -404,8 +404,11 @@ json sun() {
 }
 
 json camera(const std::string& name, Vec3 pos, float size, int clear, float depth, bool active, json bg) {
-    json cam = {{"type", "Camera"},    {"orthographic", true},  {"orthographicSize", size}, {"depth", depth},
-                {"clearFlags", clear}, {"backgroundColor", bg}, {"farClipPlane", 100}};
+    // The grid and the panels beside it are laid out for 16:9; a narrower window shows more height
+    // rather than cutting the grid's sides off.
+    json cam = {{"type", "Camera"},    {"orthographic", true},     {"orthographicSize", size},
+                {"depth", depth},      {"clearFlags", clear},      {"backgroundColor", bg},
+                {"farClipPlane", 100}, {"minAspect", 16.0f / 9.0f}};
     json o = {{"name", name}, {"tag", "MainCamera"}, {"position", vec(pos)}, {"components", json::array({cam})}};
     if (!active) o["active"] = false;
     return o;
