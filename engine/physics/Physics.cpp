@@ -196,12 +196,14 @@ uint32_t Physics::nextStamp() {
 void Physics::refresh(bool force) {
     uint64_t epoch = world ? world->poseEpoch() : 0;
     if (!force && !dirty_ && epoch == seenEpoch_) return;
-    const bool full = force || dirty_;
+    const bool full = force || dirty_, registrations = dirty_;
     seenEpoch_ = epoch;
     dirty_ = false;
     if (world) {
         auto& moved = world->movedColliderOwners();
-        if (!full && entries_.size() <= 4 * moved.size() + 64) {
+        if (!full && moved.empty()) {
+            // Something moved, but nothing with a collider.
+        } else if (!full && entries_.size() <= 4 * moved.size() + 64) {
             // Few entries: those of the moved objects are found by a look at every entry, in
             // entry order already.
             for (uint32_t id = 0; id < entries_.size(); ++id)
@@ -221,7 +223,22 @@ void Physics::refresh(bool force) {
     if (!full) return;
     for (uint32_t id = 0; id < entries_.size(); ++id)
         if (entries_[id].collider) refreshEntry(id, true);
-    recomputeBounds();
+    // The covered bounds only grow between passes; they can shrink only when bounds that reached
+    // their edge changed or went away.
+    if (registrations || shrinkable_) recomputeBounds();
+    shrinkable_ = false;
+}
+
+// An entry's bounds are about to change: when the old ones reach the edge of what the covered
+// bounds hold, the covered bounds may shrink at the next full pass.
+void Physics::noteLeaving(const Entry& e) {
+    auto reachesEdge = [&](const Bounds& u) {
+        const Bounds& b = e.bounds;
+        return !(b.min.x > u.min.x && b.min.y > u.min.y && b.min.z > u.min.z && b.max.x < u.max.x &&
+                 b.max.y < u.max.y && b.max.z < u.max.z);
+    };
+    if (e.flat ? haveFlatBounds_ && reachesEdge(flatBounds_) : e.placed && haveGridBounds_ && reachesEdge(gridBounds_))
+        shrinkable_ = true;
 }
 
 void Physics::refreshEntry(uint32_t id, bool compareFields) {
@@ -253,6 +270,7 @@ void Physics::refreshEntry(uint32_t id, bool compareFields) {
     if ((e.placed || e.oversized) && local == e.local && sameShape(shape, e.shape)) return;
     e.pairDirty = true;
     e.local = local;
+    noteLeaving(e);
     const Bounds before = e.bounds;
     e.shape = shape;
     e.bounds = e.shape.bounds();
@@ -654,6 +672,7 @@ void Physics::moveBodies() {
             // The same placements in the grid as the step made, so its cells end in the same order.
             moving_ = b;
             for (const auto& [id, bounds] : replay->placed) {
+                noteLeaving(entries_[id]);
                 entries_[id].bounds = bounds;
                 place(id);
             }

@@ -106,6 +106,12 @@ public:
     void setCellSize(float metres);
     float cellSize() const { return grid3_.cellSize(); }
     std::size_t colliderCount() const { return liveCount_; }
+    /// What the 3-D grid's cells cover as of the last fixed step, and whether anything is in them:
+    /// the union of the bounds of every collider in grid cells.
+    bool coveredBounds(Bounds& out) const {
+        out = gridBounds_;
+        return haveGridBounds_;
+    }
     std::size_t contactCount() const { return contacts_.size(); }
 
     // ---- service hooks and registration (called by colliders and bodies)
@@ -220,6 +226,7 @@ private:
     void place(uint32_t id);
     void unplace(uint32_t id);
     void recomputeBounds();
+    void noteLeaving(const Entry& e);
     uint32_t nextStamp();
     PairKind pairKind(const Entry& a, const Entry& b) const;
     PairKey keyOf(const Collider& a, const Collider& b) const;
@@ -257,6 +264,7 @@ private:
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover
     bool haveGridBounds_ = false, haveFlatBounds_ = false;
+    bool shrinkable_ = false; ///< the covered bounds may hold more than the entries now need
     std::vector<std::pair<PairKey, Contact>> contacts_; ///< sorted by key
     std::vector<std::pair<PairKey, Contact>> now_;      ///< scratch: this step's pairs
     std::vector<Event> exits_, enters_, stays_;         ///< scratch: this step's reports by phase

@@ -590,6 +590,67 @@ TEST_F(PhysicsTest, GridAgreesWithBruteForce) {
     compare("smaller cells");
 }
 
+// What the grid covers after each frame is what working it out again from every collider gives
+// (the other world resets its cells before each frame, which does that), also after the collider
+// at an edge moved inward, shrank, turned or left, and with bodies falling and resting.
+TEST_F(PhysicsTest, CoveredBoundsMatchWorkingThemOutAgain) {
+    struct Side {
+        World w;
+        std::vector<GameObject*> objs;
+    };
+    Side sides[2];
+    for (Side& side : sides) {
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> pos(-20, 20), size(0.2f, 3);
+        GameObject* ground = side.w.createObject("Ground");
+        ground->setPosition({0, -25, 0});
+        ground->addComponent<BoxCollider>()->size = {60, 1, 60};
+        for (int i = 0; i < 30; ++i) {
+            GameObject* g = side.w.createObject("B" + std::to_string(i), i % 5 == 4 ? side.objs.back() : nullptr);
+            g->setPosition({pos(rng), pos(rng), pos(rng)});
+            if (i % 2)
+                g->addComponent<BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+            else
+                g->addComponent<SphereCollider>()->radius = size(rng);
+            if (i % 7 == 3) g->addComponent<Rigidbody>(); // falls to the ground and rests there
+            side.objs.push_back(g);
+        }
+    }
+    std::mt19937 ops(4);
+    std::uniform_real_distribution<float> angle(0, 360);
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t k = ops() % sides[0].objs.size();
+        const unsigned what = ops() % 4;
+        const Vec3 turn{angle(ops), angle(ops), angle(ops)};
+        for (Side& side : sides) {
+            GameObject* g = side.objs[k];
+            switch (what) {
+            case 0: // toward the middle, so an edge may move in
+                g->setPosition(g->position() * 0.7f);
+                break;
+            case 1:
+                g->setEulerAngles(turn);
+                break;
+            case 2:
+                if (auto* b = g->getComponent<BoxCollider>()) b->size = b->size * 0.8f;
+                break;
+            case 3:
+                if (auto* c = g->getComponent<Collider>()) c->setEnabled(!c->enabled());
+                break;
+            }
+        }
+        sides[1].w.service<Physics>()->setCellSize(4);
+        for (Side& side : sides) side.w.runFrames(2);
+        Bounds a{}, b{};
+        ASSERT_EQ(sides[0].w.service<Physics>()->coveredBounds(a), sides[1].w.service<Physics>()->coveredBounds(b));
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+            << "round " << round << ": (" << a.min.x << " " << a.min.y << " " << a.min.z << ") (" << a.max.x << " "
+            << a.max.y << " " << a.max.z << ") against (" << b.min.x << " " << b.min.y << " " << b.min.z << ") ("
+            << b.max.x << " " << b.max.y << " " << b.max.z << ")";
+    }
+    EXPECT_GT(sides[0].w.service<Physics>()->replayedSteps(), 50u); // bodies did rest
+}
+
 // Queries between moves (no fixed step in between) answer for where colliders are now: rounds
 // of moves of single objects, of parents carrying child colliders, turns, scales, re-parenting
 // and moves to where an object already stands, each followed by rays and overlaps checked
