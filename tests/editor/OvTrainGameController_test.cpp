@@ -2,11 +2,13 @@
 // loading stored tracks, the stored-track list, and building a layout into run mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "editor/CommonStaticData.h"
 #include "editor/OvOnCreateBaseController.h"
 #include "editor/OvTrainGameController.h"
+#include "engine/Bindings.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
@@ -268,3 +270,19 @@ TEST_F(EditorTest, PlayBuildsOneCellPerFrameThenRuns) {
 }
 
 } // namespace
+
+TEST(EditorKeys, TheKeyHelpListsUndoAndRedoAndAKeyThePlayerAddsDrivesThem) {
+    engine::ControlsConfig c;
+    c.keys["undo"] = {"u"};
+    // The editor reads "z" and "y" (with Ctrl held): an added key reaches them as they are read.
+    EXPECT_EQ(engine::boundKey("createTrackScenePlayMode", c, "u"), "z");
+    EXPECT_EQ(engine::boundKey("createTrackScenePlayMode", c, "y"), "y");
+    EXPECT_EQ(engine::boundKey("Level1", c, "u"), "u") << "the editor's table belongs to the editor";
+    auto rows = engine::keyHelpRows("createTrackScenePlayMode", c);
+    auto listed = [&](const std::string& keys, const std::string& start) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const auto& r) { return r.first == keys && r.second.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(listed("z / u", "Editor: with Ctrl held: take back"));
+    EXPECT_TRUE(listed("y", "Editor: with Ctrl held: put it back"));
+}
