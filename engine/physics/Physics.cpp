@@ -221,8 +221,16 @@ void Physics::refresh(bool force) {
         moved.clear();
     }
     if (!full) return;
-    for (uint32_t id = 0; id < entries_.size(); ++id)
-        if (entries_[id].collider) refreshEntry(id, true);
+    // Most entries neither moved nor changed: that is told apart here, without the full refresh.
+    const uint64_t parents = world ? world->parentEpoch() : 0;
+    for (uint32_t id = 0; id < entries_.size(); ++id) {
+        const Entry& e = entries_[id];
+        if (!e.collider) continue;
+        if (e.owner->poseVersion() == e.poseVersion && e.bodyEpoch == bodyEpoch_ && e.parentEpoch == parents &&
+            e.collider->localShape() == e.local)
+            continue;
+        refreshEntry(id, true);
+    }
     // The covered bounds only grow between passes; they can shrink only when bounds that reached
     // their edge changed or went away.
     if (registrations || shrinkable_) recomputeBounds();
