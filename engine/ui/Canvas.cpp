@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
@@ -31,6 +32,8 @@ float Canvas::currentScale() const {
     const Input* in = world().service<Input>();
     const Vec2 screen = in ? in->screenSize() : Vec2{1280, 720};
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (uiScaleMode == ScaleMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     const float m = clamp01(matchWidthOrHeight);

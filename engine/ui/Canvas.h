@@ -1,8 +1,8 @@
 #pragma once
 // The root of a widget tree. A root canvas (no canvas above it) covers the screen: its units
 // are reference pixels, scaled so that the reference resolution fits the screen (matching the
-// width, the height or a mix of both, in log space). Canvases draw by `sortingOrder`, lower
-// first, then in hierarchy order; a nested canvas draws with its parent unless it overrides the
+// width, the height or a mix of both, in log space; or, expanding, whichever of the two fits). Canvases draw by
+// `sortingOrder`, lower first, then in hierarchy order; a nested canvas draws with its parent unless it overrides the
 // sorting. A disabled canvas hides (and so blocks nothing of) its whole tree.
 #include "engine/Reflect.h"
 #include "engine/ui/Rect.h"
@@ -18,7 +18,10 @@ public:
     /// Joins the event system's list of canvases: layout and hit tests start from that list.
     void awake() override;
 
-    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    /// Expand: the reference resolution fits inside the screen (the smaller of the width and the
+    /// height ratios), so a layout made for it keeps all of itself on a wider or narrower screen,
+    /// the spare room going to the stretched and corner-anchored widgets.
+    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, Expand = 2 };
 
     int sortingOrder = 0;
     bool overrideSorting = false; ///< a nested canvas sorts by its own order

@@ -65,6 +65,42 @@ TEST(UILayout, AnchorsPivotAndScaleAtTwoScreenSizes) {
     }
 }
 
+TEST(UILayout, AnExpandingCanvasKeepsTheWholeLayoutOnAWiderOrNarrowerScreen) {
+    // A bar along the top and a button in the bottom-right corner, laid out for 1280x720.
+    struct Case {
+        int w, h;
+        float scale;
+        Rect bar, corner;
+    };
+    const Case cases[] = {
+        {1280, 720, 1, {0, 640, 1280, 80}, {1060, 20, 200, 100}},
+        {2520, 1080, 1.5f, {0, 960, 2520, 120}, {2190, 30, 300, 150}}, // wider: the height decides
+        {1024, 768, 0.8f, {0, 704, 1024, 64}, {848, 16, 160, 80}},     // narrower: the width decides
+    };
+    for (const Case& c : cases) {
+        UIScene s;
+        s.canvas->getComponent<Canvas>()->uiScaleMode = Canvas::ScaleMode::Expand;
+        s.input->setScreenSize(c.w, c.h);
+        GameObject* bar = s.w.createObject("Bar", s.canvas);
+        auto* b = bar->addComponent<RectTransform>();
+        b->setAnchorMin({0, 1});
+        b->setAnchorMax({1, 1});
+        b->setPivot({0.5f, 1});
+        b->setSizeDelta({0, 80});
+        GameObject* corner = s.w.createObject("Corner", s.canvas);
+        auto* k = corner->addComponent<RectTransform>();
+        k->setAnchorMin({1, 0});
+        k->setAnchorMax({1, 0});
+        k->setPivot({1, 0});
+        k->setAnchoredPosition({-20, 20});
+        k->setSizeDelta({200, 100});
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_FLOAT_EQ(s.canvas->getComponent<Canvas>()->currentScale(), c.scale) << at;
+        expectRect(b->screenRect(), c.bar, "bar at " + at);
+        expectRect(k->screenRect(), c.corner, "corner at " + at);
+    }
+}
+
 TEST(UILayout, ChildrenNestAndMovingTheObjectMovesTheAnchoredPosition) {
     UIScene s;
     GameObject* panel = s.widget("Panel", nullptr, {100, 0}, {400, 200});
