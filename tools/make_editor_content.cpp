@@ -416,7 +416,8 @@ json camera(const std::string& name, Vec3 pos, float size, int clear, float dept
 
 json screenshots() { return {{"type", "OvGetScreenShoot"}}; }
 
-json canvas(int order = 0) { return {{"type", "Canvas"}, {"sortingOrder", order}}; }
+// uiScaleMode 2 (expand): the 1280x720 layout fits inside any screen, wider or narrower.
+json canvas(int order = 0) { return {{"type", "Canvas"}, {"sortingOrder", order}, {"uiScaleMode", 2}}; }
 
 json topRect(float x, float w) { return rect(xy(0, 1), xy(0, 1), xy(0, 1), xy(x, -10), xy(w, 50)); }
 

@@ -2,7 +2,7 @@
 the labels, the door buttons, every dialog and prompt, and the loading screen with its hints.
 Bindings call the level controller and the HUD by method name."""
 import career as C
-from scene import obj, comp, ref, res, binding
+from scene import obj, comp, ref, res, binding, EXPAND
 from table import HINTS
 from truck_levels import headlight_button
 
@@ -102,7 +102,7 @@ class Hud:
 
     # ------------------------------------------------------------------ the canvas
     def canvas(self):
-        return obj("HUD", comps=[comp("Canvas", sortingOrder=0),
+        return obj("HUD", comps=[comp("Canvas", sortingOrder=0, uiScaleMode=EXPAND),
                                  C.c("HUD", accel_Slider=ref(ROOT + "/TrainControls/Throttle"),
                                      leftRight_scroll=ref(ROOT + "/Steering/SteeringControl"))],
                    children=[self.top_bar(), self.info(), self.train_controls(), self.horn_group(), self.steering(),
@@ -216,7 +216,7 @@ class Hud:
         its turn."""
         me = zone + "/DepartHolder/Upright/DepartCanvas"
         stage = C.stage(index, me + "/DepartButton", True)
-        canvas = obj("DepartCanvas", comps=[comp("Canvas", sortingOrder=5), stage], children=[
+        canvas = obj("DepartCanvas", comps=[comp("Canvas", sortingOrder=5, uiScaleMode=EXPAND), stage], children=[
             button("DepartButton", "CLOSE DOORS & GO", (0, 0.5), (190, -100), (300, 90),
                    [binding(ref(me), "PickUp_SecondStage", "trainStopped_PeopleInit")], colour=ORANGE, font=26,
                    sprite="Career/doorsClose"),
@@ -283,7 +283,7 @@ class Hud:
                                                               comp("Image", sprite=res("UI/panel"),
                                                                    color=[0.1, 0.45, 0.2, 0.92])],
                         children=[text_child("WELL DONE, DRIVER!", 52, YELLOW)])
-        return obj("Dialogs", comps=[comp("Canvas", sortingOrder=10, overrideSorting=True)],
+        return obj("Dialogs", comps=[comp("Canvas", sortingOrder=10, overrideSorting=True, uiScaleMode=EXPAND)],
                    children=[objective, pause, fail, complete, offer, rate, well_done])
 
     def loading(self):
@@ -291,7 +291,7 @@ class Hud:
                                       comp("Text", text="Hint: " + HINTS[0], fontSize=28, color=list(WHITE),
                                            alignment=CENTER),
                                       C.c("Hint_Populate_Data", hint_data=list(HINTS))])
-        return obj("LoadingScreen", active=False, comps=[comp("Canvas", sortingOrder=20, overrideSorting=True), stretch(),
+        return obj("LoadingScreen", active=False, comps=[comp("Canvas", sortingOrder=20, overrideSorting=True, uiScaleMode=EXPAND), stretch(),
                                                         comp("Image", color=[0.1, 0.3, 0.55, 1])],
                    children=[label("Title", "RAILRUN", (0.5, 0.5), (0, 90), (800, 120), font=88, colour=YELLOW),
                              label("Loading", "Loading the line...", (0.5, 0.5), (0, -20), (600, 50), font=32),

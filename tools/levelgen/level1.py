@@ -4,7 +4,7 @@ import career as C
 import truck_levels
 from hud import Hud
 from levels import Level
-from scene import obj, comp, ref, res, mesh
+from scene import obj, comp, ref, res, mesh, EXPAND
 from table import LEVELS
 from track import Templates
 from trains import TRAINS
@@ -82,7 +82,7 @@ def scene():
             obj("TruckStarts", children=truck_starts),
             train_scenery(),
             obj("TransportEnviornment", active=False),
-            obj("TruckControls", active=False, comps=[comp("Canvas", sortingOrder=1)],
+            obj("TruckControls", active=False, comps=[comp("Canvas", sortingOrder=1, uiScaleMode=EXPAND)],
                 children=truck_levels.driving_panel()),
             obj("TruckCamera", active=False, comps=[comp("Camera", fieldOfView=60, farClipPlane=900),
                                                     comp("CarFollowCamera", **truck_levels.DRIVING_CAMERA)]),

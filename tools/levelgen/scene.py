@@ -24,6 +24,10 @@ def obj(name, tag=None, pos=None, rot=None, scale=None, comps=None, children=Non
     return o
 
 
+# Canvas.uiScaleMode: the 1280x720 layout fits inside any screen, wider or narrower.
+EXPAND = 2
+
+
 def comp(type_, **fields):
     c = {"type": type_}
     c.update(fields)

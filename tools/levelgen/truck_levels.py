@@ -21,7 +21,7 @@ The Level1 generator (level1.py) uses:
 """
 import math
 
-from scene import obj, comp, ref, res, mesh, box, trigger, binding
+from scene import obj, comp, ref, res, mesh, box, trigger, binding, EXPAND
 
 LEVELS_ROOT = "/TruckLevels"
 STARTS_ROOT = "/TruckStarts"
@@ -129,7 +129,7 @@ def level_hud(L, controller):
                   children=[label("Label", "Loading the truck ...", 56)])
     loaded = obj("UnloadingScreen", active=False, comps=[stretch(), comp("Image", color=[0, 0, 0, 0.35])],
                  children=[label("Label", "Loaded! Drive out of the mine to the delivery spot", 44)])
-    return obj("TruckHUD", comps=[comp("Canvas", sortingOrder=5), stretch()], children=[
+    return obj("TruckHUD", comps=[comp("Canvas", sortingOrder=5, uiScaleMode=EXPAND), stretch()], children=[
         fill_bar("LoadBar", (0.2, 0.85, 0.3, 1)),
         fill_bar("DeliveryBar", (1.0, 0.6, 0.1, 1)),
         unload, loading, loaded])

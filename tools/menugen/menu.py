@@ -1,5 +1,5 @@
 """The menu scene "Menu": the showroom with every locomotive and truck, and the menu's panels."""
-from ui import obj, comp, ref, res, bind, rect, stretch, label, image, button, panel, WHITE
+from ui import obj, comp, ref, res, bind, rect, stretch, label, image, button, panel, WHITE, EXPAND
 
 C = "/MenuCanvas"
 M = "/Menus"
@@ -357,7 +357,7 @@ def loading_screen():
 
 
 def canvas():
-    return obj("MenuCanvas", [comp("Canvas")], [
+    return obj("MenuCanvas", [comp("Canvas", uiScaleMode=EXPAND)], [
         main_panel(), mode_panel(),
         level_list("TrainLevels", "Train career", TRAIN_LEVELS, 6, "WatchVideo"),
         level_list("TruckLevels", "Truck career", TRUCK_LEVELS, 5, "WatchVideo"),

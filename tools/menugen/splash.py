@@ -1,5 +1,5 @@
 """The splash scene "Splash" and the game's services object shared by the scenes."""
-from ui import obj, comp, res, label, stretch
+from ui import obj, comp, res, label, stretch, EXPAND
 
 PRICES = [4000 * (i + 1) for i in range(8)]        # vehicle indices 0..7 (0 is never charged)
 REWARDS = [1000 * (2 + 2 * i) for i in range(1, 17)]  # levels 1..16
@@ -33,7 +33,7 @@ def scene():
             obj("GameServices", template="Services/GameServices"),
             obj("Main Camera", [comp("Camera", clearFlags=1, backgroundColor=[0, 0, 0, 1]), comp("AudioListener")],
                 tag="MainCamera", pos=(0, 1, -10)),
-            obj("SplashCanvas", [comp("Canvas")], [
+            obj("SplashCanvas", [comp("Canvas", uiScaleMode=EXPAND)], [
                 obj("Studio", [stretch(), comp("Image", color=[0, 0, 0, 1])],
                     [label("Name", "Corvane presents", 40, color=[1, 1, 1, 0.85], pos=(0, 0), box=(800, 80))]),
             ]),

@@ -22,6 +22,10 @@ def obj(name, comps=None, children=None, active=None, tag=None, pos=None, rot=No
     return o
 
 
+# Canvas.uiScaleMode: the 1280x720 layout fits inside any screen, wider or narrower.
+EXPAND = 2
+
+
 def comp(type_, **fields):
     c = {"type": type_}
     c.update(fields)
