@@ -182,6 +182,32 @@ void makeImages(const fs::path& dir) {
     writePng(dir / "knob.png", 64, 64, [](int x, int y) -> uint32_t {
         return std::hypot(x - 31.5, y - 31.5) <= 30 ? 0xffffffffu : 0;
     });
+    // Five-pointed stars for the rating dialog, lit and unlit, edges smoothed by 4 × 4 samples.
+    auto star = [](uint32_t fill) {
+        return [=](int x, int y) -> uint32_t {
+            constexpr double kPi = 3.14159265358979323846;
+            double px[10], py[10];
+            for (int i = 0; i < 10; ++i) {
+                const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 24.0 : 60.0;
+                px[i] = 64 + r * std::cos(a);
+                py[i] = 68 + r * std::sin(a);
+            }
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const double qx = x + (sx + 0.5) / 4, qy = y + (sy + 0.5) / 4;
+                    bool in = false;
+                    for (int i = 0, j = 9; i < 10; j = i++)
+                        if ((py[i] > qy) != (py[j] > qy) &&
+                            qx < (px[j] - px[i]) * (qy - py[i]) / (py[j] - py[i]) + px[i])
+                            in = !in;
+                    inside += in;
+                }
+            return (fill & 0xffffff00u) | uint32_t(double(fill & 0xff) * inside / 16);
+        };
+    };
+    writePng(dir / "star_on.png", 128, 128, star(0xffc526ffu));
+    writePng(dir / "star_off.png", 128, 128, star(0x5a606cffu));
 }
 
 // A splash movie: a coloured field with a sweeping bar, `seconds` long at 25 frames a second.

@@ -48,8 +48,6 @@ def resources():
     r = {
         "Menus/QualityOn": sprite([0.25, 0.7, 0.35, 1], 200, 72),
         "Menus/QualityOff": sprite([0.35, 0.38, 0.42, 1], 200, 72),
-        "Menus/StarOn": sprite([1, 0.8, 0.15, 1]),
-        "Menus/StarOff": sprite([0.3, 0.32, 0.36, 1]),
         "Menus/Day": sprite([0.2, 0.45, 0.85, 1], 130, 170),
         "Menus/DayBig": sprite([0.9, 0.55, 0.15, 1], 130, 170),
     }
@@ -282,12 +280,12 @@ def about_dialog():
 def rate_dialog():
     p = C + "/RateUs/Card"
     stars = [button("Star%d" % (i + 1), None, (-200 + 100 * i, 0), (80, 80),
-                    [bind(p, "handleRateUs", "starCliked", i + 1)], sprite="Menus/StarOff", color=WHITE)
+                    [bind(p, "handleRateUs", "starCliked", i + 1)], sprite="UI/star_off", color=WHITE)
              for i in range(5)]
     return panel("RateUs", [obj("Card", [rect((0, 0), (700, 420)), comp("Image", color=list(CARD),
                                                                        sprite=res("UI/panel")),
                                          comp("handleRateUs", Stars=ref(p + "/RateUsBox/Stars"),
-                                              ClickedStar=res("Menus/StarOn"), UnclickedStar=res("Menus/StarOff"),
+                                              ClickedStar=res("UI/star_on"), UnclickedStar=res("UI/star_off"),
                                               RateUsBox=ref(p + "/RateUsBox"), ThanksBox=ref(p + "/ThanksBox"),
                                               SubmitButton=ref(p + "/RateUsBox/Submit"))], [
         obj("RateUsBox", [stretch()], [
