@@ -29,16 +29,20 @@ bool usableFileName(const std::string& n) {
 constexpr int kTypes = 7; // the five types, Null, and one value outside the enum
 
 void readEverything(const std::string& name, int firstType, int lastType) {
+    // Each file is looked up once where two readers would read the same one: the parsed track
+    // parts are read through the raw lines' reader with the same arguments, and without a bare
+    // name the flag-filling forms read the extra-component files by the name itself.
     for (int t = firstType; t <= lastType; ++t) {
         const Type type = Type(t);
-        (void)API::getCompleteListOfTrackPartsDirty(name, type);
         (void)API::getCompleteListOfTrackParts(name, type);
         (void)API::getCarStartingPointIdx(name, type);
         (void)API::getCarStartingPointIdxUsingPrefixAndName(name, type);
     }
-    (void)API::getExtraComponentValueOnRaceTrack(name);
-    (void)API::getExtraComponentValueOnHQDRoad(name);
-    (void)API::getExtraComponentValueOnKartTrack(name);
+    if (API::bareNameOf(name)) {
+        (void)API::getExtraComponentValueOnRaceTrack(name);
+        (void)API::getExtraComponentValueOnHQDRoad(name);
+        (void)API::getExtraComponentValueOnKartTrack(name);
+    }
     bool a = false, b = false, c = false, d = false;
     API::setExtraComponentOnTrackRace(a, b, c, d, name);
     API::setExtraComponentOnHQDRoad(a, b, c, name);
