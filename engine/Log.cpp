@@ -1,6 +1,8 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -37,7 +39,15 @@ namespace logbuf {
 const std::vector<std::string>& pending() { return g_lines; }
 std::vector<std::string> drain() {
     std::vector<std::string> out;
-    out.swap(g_lines);
+    // A small buffer keeps its room for the lines to come (callers that drain after every few
+    // lines would regrow it each time); a large one is handed over whole.
+    if (g_lines.capacity() > 1024) {
+        out.swap(g_lines);
+        return out;
+    }
+    out.reserve(g_lines.size());
+    std::move(g_lines.begin(), g_lines.end(), std::back_inserter(out));
+    g_lines.clear();
     return out;
 }
 void setEcho(bool echo) { g_echo = echo; }
