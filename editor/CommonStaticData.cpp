@@ -282,25 +282,33 @@ void CommonStaticData::forEachDirFileName(const std::function<void(std::string_v
         engine::logError("CommonStaticData.getAllDirFiles: no data folder is set");
         return;
     }
-    DIR* dir = ::opendir(w->dataFolder.c_str());
-    if (!dir) {
+    const int dir = ::open(w->dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (dir < 0) {
         engine::logError({"CommonStaticData.getAllDirFiles: could not list \"", w->dataFolder.native(),
                           "\": ", std::error_code(errno, std::generic_category()).message()});
         return;
     }
-    // The entry's type comes with the listing; only links and file systems that do not report it
-    // cost a look at the file (a link counts by what it points to).
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        bool plain = e->d_type == DT_REG;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            plain = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    // The entries are read in batches into a buffer on the stack (a directory stream would
+    // allocate one for every listing). The entry's type comes with the listing; only links and
+    // file systems that do not report it cost a look at the file (a link counts by what it
+    // points to).
+    alignas(struct dirent64) char batch[8192];
+    ssize_t n;
+    while ((n = ::getdents64(dir, batch, sizeof batch)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(batch + at);
+            at += e->d_reclen;
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            bool plain = e->d_type == DT_REG;
+            if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                plain = ::fstatat(dir, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (plain) visit(name);
         }
-        if (plain) visit(name);
     }
-    ::closedir(dir);
+    ::close(dir);
 }
 
 std::vector<std::string> CommonStaticData::getAllDirFileNames() {
