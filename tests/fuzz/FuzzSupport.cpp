@@ -57,7 +57,11 @@ const fs::path& freshScratch() {
 }
 
 void writeFile(const fs::path& folder, const std::string& name, std::string_view bytes) {
-    std::string path = folder.native() + "/" + name;
+    std::string path;
+    path.reserve(folder.native().size() + 1 + name.size());
+    path += folder.native();
+    path += '/';
+    path += name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     while (!bytes.empty()) {

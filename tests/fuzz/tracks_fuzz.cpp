@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int lastType = pick == kTypes ? kTypes - 1 : pick;
 
     std::vector<std::string_view> parts;
+    parts.reserve(32);
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     for (std::size_t end; (end = rest.find('\0')) != std::string_view::npos; rest.remove_prefix(end + 1))
         parts.push_back(rest.substr(0, end));
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // listings' filters see no more in a hundred files than in eight.
     constexpr std::size_t kFiles = 8;
     std::vector<std::string_view> names;
+    names.reserve(64);
     std::size_t files = 0;
     for (size_t i = 0; i < parts.size(); i += 2) {
         names.push_back(parts[i]);
