@@ -538,11 +538,12 @@ void Physics::pressCollider(Collider& c) {
 
 // ---------------------------------------------------------------- the fixed step
 
+// From the entries alone: during the pair search each entry's trigger flag is the collider's.
 Physics::PairKind Physics::pairKind(const Entry& a, const Entry& b) const {
     if (a.flat != b.flat) return PairKind::None;
-    if (&a.collider->gameObject() == &b.collider->gameObject()) return PairKind::None;
+    if (a.owner == b.owner) return PairKind::None;
     if (a.body && a.body == b.body) return PairKind::None;
-    if (a.collider->isTrigger || b.collider->isTrigger) return PairKind::Trigger;
+    if (a.trigger || b.trigger) return PairKind::Trigger;
     if (a.body || b.body) return PairKind::Collision;
     return PairKind::None;
 }
@@ -786,7 +787,7 @@ void Physics::resolveContacts(Rigidbody& body, const std::vector<uint32_t>& own,
 // its two colliders' shapes, bodies and trigger flags, so the last step's pairs between colliders
 // where none of that changed still hold; only the changed colliders search again.
 void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
-    auto seeks = [](const Entry& e) { return e.collider->isTrigger || e.body; };
+    auto seeks = [](const Entry& e) { return e.trigger || e.body; }; // trigger flags are read first
     // Tests the pair with `a` the side that searches (the earlier-registered one when both do).
     auto test = [&](const Entry& a, const Entry& b) {
         PairKind kind = pairKind(a, b);
