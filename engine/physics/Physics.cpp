@@ -146,6 +146,7 @@ void Physics::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.serial_ = nextSerial_++;
     b.hasLastPos_ = false;
+    b.seenKinematic_ = b.isKinematic;
     bodies_.push_back(&b);
     forgetRests();
     ++bodyEpoch_;
@@ -586,25 +587,25 @@ bool Physics::restHolds(const Rest& r, const Rigidbody& b) const {
 
 // A collider's shape or body changed: resting bodies whose reach it was or is in forget their
 // steps (a body's own solid colliders only move with the body's own steps). A collider of a
-// dynamic body that only moved never pushes another dynamic body, so it is watched instead, as
-// the steps' searches watch what they meet: should it turn into something that pushes, the
-// steps are forgotten before the next replay (neighbouring pieces of a heap keep resting).
+// dynamic body that only moved never pushes another dynamic body (neighbouring pieces of a heap
+// keep resting); should its body turn kinematic, moveBodies sees to it.
 void Physics::noteChanged(uint32_t id, const Bounds& before, bool moved) {
     const Entry& e = entries_[id];
     if (e.flat) return;
     const bool dynamic = moved && e.body && !e.body->isKinematic;
+    if (dynamic) { // only its own body's steps can depend on it
+        auto it = rests_.find(e.body);
+        Rest* r = it == rests_.end() ? nullptr : &it->second;
+        if (r && moving_ != e.body && std::find(r->own.begin(), r->own.end(), id) != r->own.end()) r->forget();
+        return;
+    }
     for (auto& [body, r] : rests_) {
         if (e.body == body) {
             if (moving_ != body && std::find(r.own.begin(), r.own.end(), id) != r.own.end()) r.forget();
             continue;
         }
-        if (!r.haveReach || (!geom::boundsOverlap(before, r.reach, 0) && !geom::boundsOverlap(e.bounds, r.reach, 0)))
-            continue;
-        if (!dynamic) {
+        if (r.haveReach && (geom::boundsOverlap(before, r.reach, 0) || geom::boundsOverlap(e.bounds, r.reach, 0)))
             r.forget();
-        } else if (std::none_of(r.touch.begin(), r.touch.end(), [&](const RestTouch& t) { return t.id == id; })) {
-            r.touch.push_back({id, e.serial, e.body, e.collider->isTrigger, true});
-        }
     }
 }
 
@@ -625,6 +626,18 @@ void Physics::cellOrder(const CellRange& r, std::vector<uint32_t>& out) const {
 void Physics::moveBodies() {
     if (bodies_.empty()) return;
     const float dt = float(world->fixedDeltaTime());
+    // A body that turned kinematic (or dynamic) since the last step pushes (or stops pushing)
+    // dynamic bodies: resting ones within reach of its colliders forget their steps. (While it
+    // stays dynamic its moves need no watching: dynamic bodies never push each other.)
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic == b->seenKinematic_) continue;
+        b->seenKinematic_ = b->isKinematic;
+        if (rests_.empty()) continue;
+        for (const Entry& e : entries_)
+            if (e.collider && e.body == b && !e.flat)
+                for (auto& [body, r] : rests_)
+                    if (body != b && r.haveReach && geom::boundsOverlap(e.bounds, r.reach, 0)) r.forget();
+    }
     // The solid 3-D colliders of each dynamic body, grouped by body, in entry order within each.
     ownPairs_.clear();
     for (uint32_t id = 0; id < entries_.size(); ++id) {

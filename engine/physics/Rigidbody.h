@@ -47,6 +47,7 @@ private:
     Vec3 lastPos_;
     uint64_t lastPosPose_ = 0; ///< the object's pose version lastPos_ was read at
     bool hasLastPos_ = false;
+    bool seenKinematic_ = false; ///< isKinematic as the last fixed step saw it
     Vec3 reportVelocity_;
 };
 
