@@ -136,10 +136,10 @@ void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col, floa
     }
 }
 
-// A widget whose object (or an ancestor's) carries an enabled Animator pulses: the prompts and
-// buttons the game draws attention to (the brake prompt, the horn prompt, a running-out
-// countdown) grow and shrink about the animator object's centre, on the unscaled clock so a
-// prompt pulses while the game stands nearly frozen.
+// A widget whose object (or an ancestor's) carries an enabled Animator that plays no named state
+// pulses: the prompts and buttons the game draws attention to (the brake prompt, the horn prompt,
+// a running-out countdown) grow and shrink about the animator object's centre, on the unscaled
+// clock so a prompt pulses while the game stands nearly frozen.
 struct Pulse {
     float scale = 1;
     ImVec2 centre;
@@ -149,7 +149,9 @@ std::optional<Pulse> pulseOf(GameObject& go, float H, double t) {
     for (GameObject* g = &go; g; g = g->parent()) {
         auto* a = g->getComponent<Animator>();
         if (!a) continue;
-        if (!a->enabled()) return std::nullopt;
+        // A disabled animator plays nothing; one playing a named state (a sliding panel's "open")
+        // has that state drawn by its own component, not a pulse.
+        if (!a->enabled() || !a->state.empty()) return std::nullopt;
         auto r = RectTransform::screenRectOf(*g);
         if (!r) return std::nullopt;
         Pulse p;

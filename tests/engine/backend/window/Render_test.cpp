@@ -116,6 +116,17 @@ TEST(Render, CentredAndRightAlignedTextIsAlignedLineByLine) {
     EXPECT_LT(i, 400);
 }
 
+TEST(Render, AnAnimatorPlayingANamedStateDoesNotPulseItsWidget) {
+    // 0.45 s in, a pulsing widget is drawn about 11% larger: a prompt (an Animator with no state)
+    // grows past its 200 pixels; a panel whose Animator plays its "open" state keeps its size.
+    Image img = render("pulse.json", "run 0.4\n");
+    ASSERT_EQ(img.w, 1280);
+    const int y = 720 - 360;
+    EXPECT_GT(img.at(300 + 105, y)[0], 200) << "the prompt should pulse beyond its right edge";
+    EXPECT_GT(img.at(900 + 95, y)[0], 200) << "the panel itself";
+    EXPECT_LT(img.at(900 + 105, y)[0], 40) << "the panel should keep its size";
+}
+
 TEST(Render, APlayingParticleBurstIsDrawnOverTheWidgets) {
     Image img = render("burst.json");
     ASSERT_EQ(img.w, 1280);
