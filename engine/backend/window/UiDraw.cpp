@@ -136,6 +136,39 @@ void drawText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col, floa
     }
 }
 
+// The text of an input field is one line: it never wraps; when longer than its rect it is drawn
+// from its end backwards, so what is being typed (and the caret after it) stays in sight, and it
+// is clipped to the rect. Returns where the line starts; `width` gets its width.
+float singleLineStart(const Text& t, ImVec2 a, ImVec2 b, float size, float& width) {
+    width = g_font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.text.c_str()).x;
+    const float room = b.x - a.x;
+    if (width > room - 4) return b.x - 4 - width;
+    const int col3 = int(t.alignment) % 3;
+    return col3 == 1 ? a.x + (room - width) / 2 : col3 == 2 ? b.x - width : a.x;
+}
+
+// An input field's own text: the field sits on the text's object or its parent.
+bool isInputFieldText(const Text& t) {
+    for (GameObject* g = &t.gameObject(); g; g = g == &t.gameObject() ? g->parent() : nullptr)
+        if (auto* f = g->getComponent<InputField>())
+            if (f->textComponent.get() == &t) return true;
+    return false;
+}
+
+void drawInputText(ImDrawList* dl, const Text& t, ImVec2 a, ImVec2 b, ImU32 col) {
+    if (t.text.empty() || !g_font) return;
+    const float size = float(t.fontSize) * textScale(t);
+    float width = 0;
+    const float x = singleLineStart(t, a, b, size, width);
+    const int row = int(t.alignment) / 3;
+    float y = a.y;
+    if (row == 1) y = a.y + (b.y - a.y - size) / 2;
+    if (row == 2) y = b.y - size;
+    dl->PushClipRect(a, b, true);
+    dl->AddText(g_font, size, ImVec2(x, y), col, t.text.c_str());
+    dl->PopClipRect();
+}
+
 // A widget whose object (or an ancestor's) carries an enabled Animator that plays no named state
 // pulses: the prompts and buttons the game draws attention to (the brake prompt, the horn prompt,
 // a running-out countdown) grow and shrink about the animator object's centre, on the unscaled
@@ -213,7 +246,10 @@ void drawUi(World& world, gl::GlRenderer& renderer, int /*width*/, int height) {
                              ImVec2(raw->uvMax.x, 1 - raw->uvMin.y), col);
             else dl->AddRectFilled(a, b, col);
         } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
-            drawText(dl, *text, a, b, col, textGrow);
+            if (isInputFieldText(*text))
+                drawInputText(dl, *text, a, b, col);
+            else
+                drawText(dl, *text, a, b, col, textGrow);
         }
         if (item.clipped) dl->PopClipRect();
     }
@@ -246,8 +282,10 @@ void drawUi(World& world, gl::GlRenderer& renderer, int /*width*/, int height) {
             auto r = RectTransform::screenRectOf(t.gameObject());
             if (!r) continue;
             float size = float(t.fontSize) * textScale(t);
-            ImVec2 extent = g_font->CalcTextSizeA(size, FLT_MAX, 0, t.text.c_str());
-            float x = r->x + extent.x + 2, yTop = H - (r->y + r->height / 2) - size / 2;
+            const ImVec2 a(r->x, H - (r->y + r->height)), b(r->x + r->width, H - r->y);
+            float width = 0;
+            float x = std::min(singleLineStart(t, a, b, size, width) + width + 2, b.x - 2);
+            float yTop = H - (r->y + r->height / 2) - size / 2;
             dl->AddLine(ImVec2(x, yTop), ImVec2(x, yTop + size), toImColor(t.color), 2.0f);
         }
 }

@@ -127,6 +127,28 @@ TEST(Render, AnAnimatorPlayingANamedStateDoesNotPulseItsWidget) {
     EXPECT_LT(img.at(900 + 105, y)[0], 40) << "the panel should keep its size";
 }
 
+TEST(Render, ALongInputFieldTextStaysOnOneLineInsideTheField) {
+    // A 300 × 50 field at the screen's centre holding far more text than fits: one line, clipped
+    // to the field, its end (where typing goes on) in sight.
+    Image img =
+        render("inputfield.json", "set /Canvas/Field InputField.text \"" +
+                                      std::string("A very long name that goes on well past the end of the field") +
+                                      "\"\nframes 1\n");
+    ASSERT_EQ(img.w, 1280);
+    auto bright = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (img.at(x, y)[0] > 200) ++n;
+        return n;
+    };
+    EXPECT_GT(bright(490, 790, 335, 385), 300) << "the text inside the field";
+    EXPECT_GT(bright(740, 790, 335, 385), 40) << "the text's end at the field's right side";
+    EXPECT_EQ(bright(400, 880, 250, 333), 0) << "no wrapped line above the field";
+    EXPECT_EQ(bright(400, 880, 387, 470), 0) << "no wrapped line below the field";
+    EXPECT_EQ(bright(792, 900, 335, 385), 0) << "nothing past the field's right edge";
+}
+
 TEST(Render, APlayingParticleBurstIsDrawnOverTheWidgets) {
     Image img = render("burst.json");
     ASSERT_EQ(img.w, 1280);
