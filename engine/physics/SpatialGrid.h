@@ -2,6 +2,7 @@
 // A uniform grid over world space, stored as a hash of occupied cells. Each entry is listed in
 // every cell its bounds touch; queries visit the cells of a range or walk a ray cell by cell.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -33,10 +34,36 @@ public:
     void reset(float cellSize);
 
     /// Whether bounds can go into cells: finite and within the coordinate range.
-    bool fits(const Bounds& b) const;
+    bool fits(const Bounds& b) const {
+        const float far = cell_ * float(kMaxCell);
+        auto near = [far](float v) { return std::isfinite(v) && std::fabs(v) < far; };
+        return near(b.min.x) && near(b.min.y) && near(b.min.z) && near(b.max.x) && near(b.max.y) && near(b.max.z);
+    }
     /// The cells `b` touches; with `flat` the z range is the single layer 0 (the 2-D grid).
-    CellRange rangeOf(const Bounds& b, bool flat) const;
-    int32_t cellOf(float v) const;
+    CellRange rangeOf(const Bounds& b, bool flat) const {
+        CellRange r;
+        r.lo[0] = cellOf(b.min.x);
+        r.lo[1] = cellOf(b.min.y);
+        r.hi[0] = cellOf(b.max.x);
+        r.hi[1] = cellOf(b.max.y);
+        if (flat) {
+            r.lo[2] = r.hi[2] = 0;
+        } else {
+            r.lo[2] = cellOf(b.min.z);
+            r.hi[2] = cellOf(b.max.z);
+        }
+        return r;
+    }
+    int32_t cellOf(float v) const {
+        const float q = v / cell_;
+        // Within the coordinate range the floor is the truncation, one less below zero between
+        // whole numbers (cheaper than the library floor).
+        if (q >= -float(kMaxCell) && q <= float(kMaxCell)) {
+            const int32_t i = int32_t(q);
+            return q < float(i) ? i - 1 : i;
+        }
+        return int32_t(std::clamp(std::floor(q), -float(kMaxCell), float(kMaxCell)));
+    }
 
     void insert(uint32_t id, const CellRange& r);
     void remove(uint32_t id, const CellRange& r);
