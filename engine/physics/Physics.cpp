@@ -34,6 +34,11 @@ void unite(Bounds& into, bool& have, const Bounds& b) {
     into.max = {std::max(into.max.x, b.max.x), std::max(into.max.y, b.max.y), std::max(into.max.z, b.max.z)};
 }
 
+/// Pair keys in order of their first serial, then their second.
+template <class Key> bool keyLess(const Key& a, const Key& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
 bool sameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 /// The same shape to the bit (what every test on it depends on).
@@ -867,7 +872,7 @@ void Physics::findPairs(std::vector<std::pair<PairKey, Contact>>& out) {
         }
     }
     for (uint32_t id : dirtyIds_) entries_[id].pairDirty = false;
-    std::sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    std::sort(out.begin(), out.end(), [](auto& x, auto& y) { return keyLess(x.first, y.first); });
 }
 
 void Physics::onFixedStep() {
@@ -888,10 +893,10 @@ void Physics::onFixedStep() {
     auto oldIt = contacts_.begin();
     std::size_t i = 0;
     while (oldIt != contacts_.end() || i < now.size()) {
-        if (i == now.size() || (oldIt != contacts_.end() && oldIt->first < now[i].first)) {
+        if (i == now.size() || (oldIt != contacts_.end() && keyLess(oldIt->first, now[i].first))) {
             exits.push_back({Phase::Exit, oldIt->second.kind, oldIt->second.a, oldIt->second.b});
             ++oldIt;
-        } else if (oldIt == contacts_.end() || now[i].first < oldIt->first) {
+        } else if (oldIt == contacts_.end() || keyLess(now[i].first, oldIt->first)) {
             const Contact& c = now[i].second;
             enters.push_back({Phase::Enter, c.kind, c.a, c.b});
             ++i;
@@ -934,7 +939,7 @@ void Physics::deliver(Event& e) {
         if (e.a->physics_ != this || e.b->physics_ != this) return false;
         const PairKey key = keyOf(*e.a, *e.b);
         auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
-                                   [](const auto& entry, const PairKey& k) { return entry.first < k; });
+                                   [](const auto& entry, const PairKey& k) { return keyLess(entry.first, k); });
         return it != contacts_.end() && it->first == key && it->second.kind == e.kind;
     };
     if (!current()) return;
