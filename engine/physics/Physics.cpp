@@ -662,7 +662,9 @@ void Physics::moveBodies() {
             if (!rests_.empty())
                 if (auto it = rests_.find(b); it != rests_.end()) it->second.forget();
             b->force_ = {};
-            b->reportVelocity_ = b->hasLastPos_ ? (go.position() - b->lastPos_) / dt : Vec3{};
+            // Unmoved since the last step, it stands where it stood then.
+            const bool same = b->hasLastPos_ && go.poseVersion() == b->lastPosPose_;
+            b->reportVelocity_ = b->hasLastPos_ ? ((same ? b->lastPos_ : go.position()) - b->lastPos_) / dt : Vec3{};
             continue;
         }
         calm = calm && b->force_ == Vec3{};
