@@ -264,7 +264,7 @@ private:
     SpatialGrid grid3_, grid2_;
     Bounds gridBounds_, flatBounds_; ///< what the 3-D grid's cells and the 2-D colliders cover
     bool haveGridBounds_ = false, haveFlatBounds_ = false;
-    bool shrinkable_ = false; ///< the covered bounds may hold more than the entries now need
+    bool shrinkable_ = false;                           ///< the covered bounds may hold more than the entries now need
     std::vector<std::pair<PairKey, Contact>> contacts_; ///< sorted by key
     std::vector<std::pair<PairKey, Contact>> now_;      ///< scratch: this step's pairs
     std::vector<Event> exits_, enters_, stays_;         ///< scratch: this step's reports by phase
