@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <stb/stb_image.h>
 
 namespace fs = std::filesystem;
@@ -20,7 +22,8 @@ struct Image {
 
 // Runs a script that loads `fixture`, renders a few frames and writes a screenshot.
 Image render(const std::string& fixture, const std::string& extra = "") {
-    fs::path dir = fs::temp_directory_path() / ("railrun-render-" + fixture);
+    // A folder of this process's own: another test run at once (another build tree) would remove it.
+    fs::path dir = fs::temp_directory_path() / ("railrun-render-" + std::to_string(::getpid()) + "-" + fixture);
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path shot = dir / "shot.png";
@@ -40,6 +43,7 @@ Image render(const std::string& fixture, const std::string& extra = "") {
         img.px.assign(data, data + std::size_t(img.w) * img.h * 4);
         stbi_image_free(data);
     }
+    if (rc == 0 && !img.px.empty()) fs::remove_all(dir); // kept for a look when it failed
     return img;
 }
 

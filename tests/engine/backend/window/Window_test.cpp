@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <stb/stb_image.h>
 
@@ -61,7 +64,8 @@ TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
     int finished = 0;
     ASSERT_TRUE(player->play("Hulst.mp4", [&] { ++finished; }));
     for (int i = 0; i < 10; ++i) app.step(world, engine::World::kHeadlessFrame);
-    fs::path shot = fs::temp_directory_path() / "railrun-movie.png";
+    // This process's own file: another test run at once would overwrite it while it is read.
+    fs::path shot = fs::temp_directory_path() / ("railrun-movie-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(app.screenshot(shot, err)) << err;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
@@ -71,6 +75,7 @@ TEST(Movie, PlaysFullScreenAndATouchCancelsIt) {
     EXPECT_NEAR(p[0], 140, 25);
     EXPECT_NEAR(p[1], 40, 25);
     stbi_image_free(data);
+    fs::remove(shot);
     EXPECT_EQ(finished, 0);
     player->touch();
     EXPECT_EQ(finished, 1);
