@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <stdlib.h>
 
 #include "IncludeCheck.h"
 
@@ -66,8 +69,10 @@ TEST(IncludeCheck, JudgesEachIncludeByTheFolderItIsWrittenIn) {
 }
 
 TEST(IncludeCheck, FindsADeliberatelyWrongIncludeInATree) {
-    const auto root = std::filesystem::path(testing::TempDir()) / "include_check_tree";
-    std::filesystem::remove_all(root);
+    // A folder of its own: a fixed name would be shared with another test run at once.
+    std::string templ = testing::TempDir() + "include_check_tree-XXXXXX";
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    const std::filesystem::path root = templ;
     auto write = [&](const std::string& rel, const std::string& text) {
         std::filesystem::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << text;
