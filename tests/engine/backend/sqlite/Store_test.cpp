@@ -257,6 +257,10 @@ struct Damage {
     void (*spoil)(const fs::path& file);
 };
 
+// Printed by name: the default print of its bytes (two addresses) made the registered test names
+// change from build to build.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class StoreDamageTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
 
 // A damaged database is moved aside with its companions, byte for byte, reported once, and the
