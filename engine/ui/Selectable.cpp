@@ -59,6 +59,8 @@ Color Selectable::stateColor() const {
 
 void Selectable::refreshVisual() {
     Graphic* g = targetGraphic.get();
+    if (Graphic* old = tinted_.get(); old && old != g) old->tint = Color::white();
+    tinted_ = g;
     if (!g) return;
     g->tint = (transition == Transition::ColorTint && isActiveAndEnabled()) ? stateColor() : Color::white();
 }
@@ -75,6 +77,8 @@ void Selectable::onDisable() {
         if (auto* es = world().service<EventSystem>()) es->setSelected(nullptr);
     selected_ = false;
     if (Graphic* g = targetGraphic.get()) g->tint = Color::white();
+    if (Graphic* old = tinted_.get()) old->tint = Color::white();
+    tinted_ = nullptr;
 }
 
 // Interactability can change through a canvas group far above, so the tint follows every frame.

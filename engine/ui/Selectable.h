@@ -43,7 +43,8 @@ public:
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
     bool isSelected() const { return selected_; }
-    /// Re-tints the target graphic for the current state.
+    /// Re-tints the target graphic for the current state; a graphic that stopped being the
+    /// target goes back to its own colour.
     void refreshVisual();
 
     void awake() override;
@@ -63,6 +64,7 @@ private:
     friend class EventSystem;
     void setSelected(bool on);
     bool pointerInside_ = false, pointerDown_ = false, selected_ = false;
+    Ref<Graphic> tinted_; ///< the graphic last tinted, untinted again when the target changes
 };
 
 } // namespace engine

@@ -55,3 +55,23 @@ TEST(UIButton, ColoursFollowThePointerAndClicksCallBindingsThenListeners) {
     EXPECT_NE(lines.front().find("[error] onClick: /Receiver UIProbe.nope not called"), std::string::npos)
         << lines.front();
 }
+
+TEST(UIButton, AGraphicNoLongerTheTargetGoesBackToItsOwnColour) {
+    UIScene s;
+    Button* button = s.button("Button", nullptr, {0, 0}, {200, 80});
+    button->colors.normalColor = Color{1, 0.5f, 0, 1};
+    auto* own = button->gameObject().getComponent<Image>();
+    auto* other = s.widget("Other", &button->gameObject(), {0, 0}, {50, 50})->getComponent<Image>();
+    s.w.frame(0.02);
+    expectColor(own->tint, Color{1, 0.5f, 0, 1});
+
+    // Swapping the target tints the new graphic only: the two show which is the target.
+    button->targetGraphic = other;
+    s.w.frame(0.02);
+    expectColor(other->tint, Color{1, 0.5f, 0, 1});
+    expectColor(own->tint, Color::white());
+    button->targetGraphic = own;
+    s.w.frame(0.02);
+    expectColor(own->tint, Color{1, 0.5f, 0, 1});
+    expectColor(other->tint, Color::white());
+}
