@@ -74,14 +74,15 @@ def locomotive_components(index):
 
 
 def headlights():
-    """The locomotive's headlamps, switched by the HUD's lights button: its child 0 (hidden at the
-    start) holds the two lamps on the nose and the lights that fall on the track ahead."""
+    """The locomotive's headlamps, switched by the HUD's lights button: its child 0 (shown at the
+    start, as the button starts with its ON half lit) holds the two lamps on the nose and the
+    lights that fall on the track ahead."""
     lamps = [obj("Lamp " + side, pos=(x, 1.3, 5.85), scale=(0.45, 0.45, 0.12), comps=[mesh("sphere", (1, 0.97, 0.8))])
              for side, x in (("L", -0.85), ("R", 0.85))]
     beams = [obj("Beam (%d)" % i, pos=(0, height, z), comps=[
         comp("Light", lightType=1, intensity=intensity, range=reach, color=[1, 0.95, 0.8, 1])])
         for i, (z, height, reach, intensity) in enumerate(((16, 3.5, 20, 1.2), (32, 4.5, 24, 1.0)))]
-    return obj("headLights", tag="HeadLight", children=[obj("Beams", active=False, children=lamps + beams)])
+    return obj("headLights", tag="HeadLight", children=[obj("Beams", children=lamps + beams)])
 
 
 def train_template(index):

@@ -438,22 +438,37 @@ def driving_panel():
     keys = obj("Keys", comps=[rect((380, -135), (700, 50), (0, 1)),
                               comp("Text", text="Arrows or WASD to drive, Space to brake", fontSize=26, alignment=4,
                                    color=[1, 1, 1, 0.9], raycastTarget=False)])
-    return [pedals, keys, headlight_button("HeadlightButton", (90, 80), anchor=(0, 0.5), initially_on=False)]
+    return [pedals, keys, headlight_button("HeadlightButton", (90, 80), anchor=(0, 0.5))]
 
 
-def headlight_button(name, pos, anchor=(1, 1), initially_on=False, parent_path=None, size=110):
-    """A round button that switches the headlights (child 0 of the object tagged "HeadLight")."""
+def headlight_button(name, pos, anchor=(1, 1), initially_on=True, parent_path=None, size=110):
+    """A round button that switches the headlights (child 0 of the object tagged "HeadLight"):
+    an ON and an OFF half, the one the button has as its target graphic lit. The button tints
+    only its target, at twice the halves' own colour, so the other half stays dim. The lights
+    start on, as the button's start shows the ON half."""
     base = (parent_path or CONTROLS) + "/" + name
-    inner = round(size * 0.64)
+    half_w, half_h = round(size * 0.42), round(size * 0.56)
+    state = [1, 1, 1, 0.5]  # times the multiplier 2: twice as bright, fully opaque
+    colours = {"normalColor": state, "highlightedColor": [0.95, 0.95, 0.95, 0.5],
+               "pressedColor": [0.8, 0.8, 0.8, 0.5], "selectedColor": state,
+               "disabledColor": [0.8, 0.8, 0.8, 0.25], "colorMultiplier": 2}
+
+    def half(label, x, colour):
+        return obj(label.capitalize(), comps=[rect((x, 0), (half_w, half_h)),
+                                              comp("Image", color=colour, raycastTarget=False)],
+                   children=[obj("Text", comps=[stretch(), comp("Text", text=label, fontSize=max(16, size // 5),
+                                                                alignment=4, color=[0.1, 0.1, 0.12, 1],
+                                                                raycastTarget=False)])])
+
     return obj(name, comps=[
         rect(pos, (size, size), anchor),
         comp("Image", sprite=res("UI/button"), color=[1, 1, 1, 1]),
-        comp("Button", onClick=[binding(base, "Lightson", "lights_onoff")]),
+        comp("Button", onClick=[binding(base, "Lightson", "lights_onoff")], colors=colours),
         comp("Lightson", _islights_On=initially_on, _lightsonimage=ref(base + "/On", "Image"),
              _lightsoffimage=ref(base + "/Off", "Image"), _Onoffbutton=ref(base, "Button"))],
         children=[
-            obj("On", comps=[stretch(), comp("Image", color=[1, 0.92, 0.5, 1], raycastTarget=False)]),
-            obj("Off", comps=[rect((0, 0), (inner, inner)), comp("Image", color=[0.3, 0.3, 0.35, 1], raycastTarget=False)]),
+            half("ON", -round(size * 0.22), [0.5, 0.45, 0.14, 1]),
+            half("OFF", round(size * 0.22), [0.42, 0.42, 0.46, 1]),
             obj("Label", comps=[rect((0, -(size // 2 + 20)), (160, 36)),
                                 comp("Text", text="Lights", fontSize=24, alignment=4, color=[1, 1, 1, 1],
                                      raycastTarget=False)])])

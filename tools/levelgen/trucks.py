@@ -46,7 +46,7 @@ def truck(index):
     beacon = {"name": "Beacon", "children": [part("Lamp", "box", [0, 3.45, 2.9], [0.9, 0.15, 0.3], [1, 0.55, 0.05, 1])]}
     bus = {"name": "BusCollider", "tag": "Bus",
            "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.4, 0], "size": [2.4, 2.0, 7.8]}]}
-    beams = {"name": "Beams", "active": False, "children": [
+    beams = {"name": "Beams", "children": [
         {"name": "Beam " + side, "position": [x, 1.1, 4.05],
          "components": [{"type": "Light", "lightType": 1, "intensity": 1.2, "range": 10, "color": [1, 0.95, 0.8, 1]},
                         {"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.97, 0.8, 1]}],
