@@ -47,4 +47,7 @@ void TruckTipper::tip() {
         body->velocity = back * throwSpeed;
         ++i;
     }
+    // The pieces have left; what stays under child 1 (the heap filling the bed) goes with them,
+    // so the tipped bed is drawn empty.
+    load->setActive(false);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Tips the truck's load once its animator plays the state "TruckAnimation": every piece of the
 // load (the bodies under the truck's child 1) leaves the truck behind its tail and starts to
-// fall under gravity, so the pieces land on the ground of the delivery spot. This is what the
-// tipping animation does; the animator itself only records the state.
+// fall under gravity, so the pieces land on the ground of the delivery spot; the rest of child 1
+// (the heap in the bed) is hidden. This is what the tipping animation does; the animator itself
+// only records the state.
 #include <string>
 
 #include "engine/Reflect.h"

@@ -60,9 +60,10 @@ TEST(TruckTipper, PlayingTheTipStateDropsTheLoadBehindTheTruck) {
     w.run(3);
     EXPECT_EQ(hits(engine::logbuf::drain()), 8); // every piece of truck 2 once
     EXPECT_TRUE(w.get<bool>("/Truck", "TruckTipper.tipped"));
-    EXPECT_TRUE(w.get<bool>("/Truck/Load", "active"));
+    EXPECT_FALSE(w.get<bool>("/Truck/Load", "active")); // the bed is empty: no heap left in it
     engine::GameObject* rock = w.find("/Rock (0)");
     ASSERT_NE(rock, nullptr);
+    EXPECT_TRUE(rock->activeInHierarchy());
     EXPECT_LT(rock->position().z, -3.5f); // behind the tail
     EXPECT_NEAR(rock->position().y, 0.45f, 0.05f);
 }
