@@ -105,10 +105,10 @@ def showroom():
 # ---------------------------------------------------------------- panels
 
 def coin_badge(name, pos, anchor=(1, 1)):
-    """A coin icon and a balance label."""
+    """A coin icon and a balance label, wide enough for any balance on one line (11 characters)."""
     return obj(name, [rect(pos, (230, 60), anchor), comp("Image", color=[0, 0, 0, 0.45], sprite=res("UI/button"))], [
         image("Coin", (-80, 0), (44, 44), WHITE, "UI/coin", raycast=False),
-        label("Amount", "0", 30, pos=(25, 0), box=(150, 50), align=3),
+        label("Amount", "0", 26, pos=(28, 0), box=(166, 50), align=3),
     ])
 
 
@@ -215,7 +215,7 @@ def store_panel():
         label("Title", "Coin store", 54, pos=(0, -80), box=(900, 80), anchor=(0.5, 1)),
         obj("Balance", [rect((0, 80), (360, 90)), comp("Image", color=[0, 0, 0, 0.45], sprite=res("UI/button"))], [
             image("Coin", (-120, 0), (60, 60), WHITE, "UI/coin", raycast=False),
-            label("Amount", "0", 44, pos=(30, 0), box=(220, 70), align=3)]),
+            label("Amount", "0", 40, pos=(45, 0), box=(250, 70), align=3)]),
         obj("Offer", [rect((-380, -90), (340, 190)), comp("Image", color=list(CARD), sprite=res("UI/panel"))], [
             label("Caption", "Watch a video:\n+1000 coins", 30, pos=(0, 35), box=(320, 90)),
             button("Watch", "Watch", (0, -50), (200, 64), [bind(C + "/Store", "StoreButton_Handler", "watchVideo")],

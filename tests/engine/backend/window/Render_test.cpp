@@ -20,17 +20,22 @@ struct Image {
     const unsigned char* at(int x, int y) const { return &px[(std::size_t(y) * w + x) * 4]; }
 };
 
-// Runs a script that loads `fixture`, renders a few frames and writes a screenshot.
+// Runs a script that loads `fixture` (none when empty: `extra` loads a scene), renders a few frames
+// and writes a screenshot.
 Image render(const std::string& fixture, const std::string& extra = "") {
     // A folder of this process's own: another test run at once (another build tree) would remove it.
-    fs::path dir = fs::temp_directory_path() / ("railrun-render-" + std::to_string(::getpid()) + "-" + fixture);
+    fs::path dir = fs::temp_directory_path() /
+                   ("railrun-render-" + std::to_string(::getpid()) + "-" + (fixture.empty() ? "scene" : fixture));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path shot = dir / "shot.png";
     fs::path script = dir / "render.rrs";
-    std::ofstream(script) << "scene-file "
-                          << (fs::path(RAILRUN_TEST_DIR) / "engine/backend/window/fixtures" / fixture).string() << "\n"
-                          << extra << "frames 3\nscreenshot " << shot.string() << "\n";
+    std::ofstream out(script);
+    if (!fixture.empty())
+        out << "scene-file " << (fs::path(RAILRUN_TEST_DIR) / "engine/backend/window/fixtures" / fixture).string()
+            << "\n";
+    out << extra << "frames 3\nscreenshot " << shot.string() << "\n";
+    out.close();
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(RAILRUN_BINARY) +
                       "' --script '" + script.string() + "' --data-dir '" + (dir / "data").string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
@@ -151,6 +156,23 @@ TEST(Render, ALongInputFieldTextStaysOnOneLineInsideTheField) {
     EXPECT_EQ(bright(400, 880, 250, 333), 0) << "no wrapped line above the field";
     EXPECT_EQ(bright(400, 880, 387, 470), 0) << "no wrapped line below the field";
     EXPECT_EQ(bright(792, 900, 335, 385), 0) << "nothing past the field's right edge";
+}
+
+TEST(Render, ATenDigitBalanceStaysOnOneLineInTheMenusCoinBadge) {
+    Image img = render("", "prefs set int IS_FIRST_TIME 1\nprefs set int kTotalCoins 2147483647\nscene Menu\n");
+    ASSERT_EQ(img.w, 1280);
+    // The badge at the top right (x 1025–1255, y 20–80): white digits on one line about its
+    // middle, none in a line above or below it (yellow coin and grey badge are not white).
+    auto white = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 1030; x < 1252; ++x)
+                if (img.at(x, y)[0] > 200 && img.at(x, y)[1] > 200 && img.at(x, y)[2] > 200) ++n;
+        return n;
+    };
+    EXPECT_GT(white(38, 64), 200) << "the balance about the badge's middle";
+    EXPECT_EQ(white(20, 35), 0) << "no line above it";
+    EXPECT_EQ(white(67, 80), 0) << "no wrapped line below it";
 }
 
 TEST(Render, APlayingParticleBurstIsDrawnOverTheWidgets) {
