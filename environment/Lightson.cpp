@@ -15,8 +15,11 @@ void Lightson::bind(engine::Binder<Lightson>& b) {
 RR_REGISTER(Lightson)
 
 void Lightson::start() {
-    // The "on" picture whatever _islights_On holds.
-    if (engine::Button* button = _Onoffbutton.get()) button->targetGraphic = _lightsonimage.get();
+    // The "on" picture whatever _islights_On holds, tinted at once (not a frame later).
+    if (engine::Button* button = _Onoffbutton.get()) {
+        button->targetGraphic = _lightsonimage.get();
+        button->refreshVisual();
+    }
 }
 
 void Lightson::update() {
@@ -27,8 +30,10 @@ void Lightson::update() {
 }
 
 void Lightson::lights_onoff() {
-    if (engine::Button* button = _Onoffbutton.get())
+    if (engine::Button* button = _Onoffbutton.get()) {
         button->targetGraphic = _islights_On ? _lightsoffimage.get() : _lightsonimage.get();
+        button->refreshVisual();
+    }
     _islights_On = !_islights_On;
     if (engine::GameObject* head = world().findWithTag("HeadLight"))
         if (engine::GameObject* beam = head->child(0)) beam->setActive(_islights_On);
