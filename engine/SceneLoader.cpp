@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -224,6 +226,11 @@ std::shared_ptr<Resource> makeResource(const std::string& name, const json& desc
     } else {
         double w, h;
         if (!number("width", 1, w) || !number("height", 1, h)) return nullptr;
+        // Checked before the conversion: a size beyond an int has no int to compare with.
+        constexpr double kMaxSide = std::numeric_limits<int>::max();
+        if (w > kMaxSide || h > kMaxSide)
+            return failAt(w > kMaxSide ? "width" : "height",
+                          "a size is a whole number of pixels, at most " + std::to_string(int(kMaxSide)));
         if (w < 1 || h < 1 || w != double(int(w)) || h != double(int(h)))
             return failAt(w < 1 || w != double(int(w)) ? "width" : "height",
                           "a size is a whole number of pixels, 1 or more");

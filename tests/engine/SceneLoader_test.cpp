@@ -324,12 +324,15 @@ TEST(SceneLoader, ErrorsNameFileJsonPathAndReasonAndLeaveNothing) {
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "objects[0].position",
          "expected a 3-vector, got an array of 2"},
         {R"({"objects": [{"name": "A", "postion": [1, 2, 3]}]})", "objects[0].postion", "unknown key 'postion'"},
-        {R"({"objects": [{"template": "Fixtures/Missing"}]})", "objects[0].template", "no template named 'Fixtures/Missing'"},
+        {R"({"objects": [{"template": "Fixtures/Missing"}]})", "objects[0].template",
+         "no template named 'Fixtures/Missing'"},
         {R"({"templates": {"T": {"components": [{"type": "LoaderKinds", "v2": [1]}]}},
              "objects": [{"name": "A"}, {"template": "T"}]})",
          "templates.T.components[0].v2", "expected a 2-vector, got an array of 1 (template 'T' copied at"},
         {R"({"resources": {"Icons/x": {"type": "Sprite", "width": "wide"}}, "objects": []})",
          "resources[\"Icons/x\"].width", "expected a number, got a string"},
+        {R"({"resources": {"Icons/x": {"type": "Sprite", "width": 4, "height": 6.7e58}}, "objects": []})",
+         "resources[\"Icons/x\"].height", "a size is a whole number of pixels, at most 2147483647"},
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "", "invalid JSON: parse error at line 2"},
     };
     for (const Case& c : cases) {
