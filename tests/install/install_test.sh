@@ -2,9 +2,11 @@
 # Installs the build into a temporary DESTDIR and runs a script with the installed binary, from
 # outside the source tree, on the installed content.
 # usage: install_test.sh BUILD_DIR WORK_DIR
+# Works in a folder of this run's own below WORK_DIR (another ctest in the build tree may run it
+# at once), removed when the test passes.
 set -eu
 build=$1
-work=$2
+work=$2/run.$$
 rm -rf "$work"
 mkdir -p "$work"
 DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/railrun > "$work/install.log"
@@ -49,3 +51,5 @@ if [ -f "$build/railrun-window.so" ]; then
     { echo "no reason given for the missing module:"; cat "$work/err.txt"; exit 1; }
 fi
 echo "installed and ran from $root"
+cd /
+rm -rf "$work"
