@@ -53,6 +53,9 @@ public:
     /// Shows or hides an overlay ("frames": the frame times, "keys": the key help); false when
     /// this backend has none.
     virtual bool setOverlay(const std::string& /*which*/, bool /*on*/) { return false; }
+    /// True once the run was asked to end (the window backend: a closed window or SIGINT/SIGTERM,
+    /// which SDL turns into a quit event); a script stops at the next command.
+    virtual bool stopRequested() const { return false; }
 };
 
 /// The backend without a window: frames on a virtual clock, nothing rendered.

@@ -165,6 +165,7 @@ int runApp(App& app, const AppOptions& opts) {
     ro.windowMode = app.rendersFrames();
     ro.screenshotDir = world.screenshotFolder;
     ro.stepFrames = [&app, &world](int n) { app.stepFrames(world, n); };
+    ro.stopRequested = [&app] { return app.stopRequested(); };
     ro.screenshot = [&app, &world](const std::filesystem::path& file, std::string& why) {
         return app.screenshot(world, file, why);
     };

@@ -281,6 +281,8 @@ int Runner::runSource(const std::string& source, const std::filesystem::path& di
                 opts_.stepFrames,
                 opts_.screenshot};
             r = dispatch(ctx, word);
+            if (r.status == Status::Ok && opts_.stopRequested && opts_.stopRequested())
+                r = Result::error("stopped: the run was asked to end");
         }
         if (r.output) {
             out << queryLine(*r.output) << '\n';

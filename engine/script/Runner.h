@@ -25,6 +25,8 @@ struct RunnerOptions {
     /// that only set things up (the store, the clock, the screen, files, statics, the time
     /// scale) or read the clock or the log run before it.
     std::function<void()> prepareWorld;
+    /// Asked after every command; true ends the script there with exit code 2.
+    std::function<bool()> stopRequested;
 };
 
 /// Splits one script line into a command word and its arguments. `#` where a token could start

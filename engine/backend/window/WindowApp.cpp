@@ -475,6 +475,8 @@ void WindowApp::step(World& world, double dt) {
     impl_->markFrame();
 }
 
+bool WindowApp::quitRequested() const { return impl_->quit; }
+
 bool WindowApp::paused() const { return impl_->pausedByFocus(); }
 
 void WindowApp::beginRebinding(const std::string& action) {

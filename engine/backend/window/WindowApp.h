@@ -38,6 +38,8 @@ public:
     int run(World& world);
     /// One frame of exactly `dt` seconds with input and rendering (scripted runs).
     void step(World& world, double dt);
+    /// The window was closed or the process was asked to end (SIGINT, SIGTERM) since it opened.
+    bool quitRequested() const;
     /// The last rendered frame as a PNG.
     bool screenshot(const std::filesystem::path& file, std::string& err);
     int width() const;

@@ -29,8 +29,11 @@ public:
     }
 
     void stepFrames(World& world, int n) override {
-        for (int i = 0; i < n; ++i) window_.step(world, World::kHeadlessFrame);
+        // A request to end (a signal reaches SDL as a quit event) stops the frames at once.
+        for (int i = 0; i < n && !window_.quitRequested(); ++i) window_.step(world, World::kHeadlessFrame);
     }
+
+    bool stopRequested() const override { return window_.quitRequested(); }
 
     bool screenshot(World& /*world*/, const std::filesystem::path& file, std::string& err) override {
         return window_.screenshot(file, err);

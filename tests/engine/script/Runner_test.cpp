@@ -123,6 +123,23 @@ TEST(ScriptCommands, EveryLanguageCommandIsRegisteredAndOtherWordsAreUnknown) {
     EXPECT_EQ(r.message, "unknown command 'teleport'");
 }
 
+TEST(ScriptRunner, ARequestToEndStopsTheScriptAfterTheCommandRunning) {
+    // The window backend asks after each command whether SIGTERM, SIGINT or a closed window
+    // arrived; a script that ran on ignored them until its last line.
+    engine::World world;
+    int frames = 0;
+    std::ostringstream out, err;
+    RunnerOptions opts;
+    opts.out = &out;
+    opts.err = &err;
+    opts.stepFrames = [&frames](int n) { frames += n; };
+    opts.stopRequested = [&frames] { return frames >= 3; };
+    Runner runner(world, opts);
+    EXPECT_EQ(runner.runSource("frames 1\nframes 2\nframes 4\nframes 8\n", ".", "long.rrs"), 2);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(err.str(), "long.rrs line 2: stopped: the run was asked to end\n");
+}
+
 // ---------------------------------------------------------------- the executable
 
 struct RunResult {
